@@ -1,0 +1,41 @@
+#pragma once
+// The weaving calculation on a window's texts: passenger-car equivalents and
+// fhv from the vehicle mix, then flows, speeds, type of operation, densities
+// and levels of service. Texts in, texts out, exactly as the window shows them.
+
+#include "analysis/CaseFields.h"
+#include "analysis/Edition.h"
+#include "analysis/ParamTables.h"
+
+#include <array>
+#include <string>
+
+namespace weave {
+
+struct PceResult {
+    std::array<float, kMovements> mixSum{}; // per movement, kept by the window
+};
+
+// Recomputes the sixteen PCE texts and the four fhv texts from the vehicle
+// mix, the terrain and the grade. Returns the mix sums. Throws
+// platform::ConversionError for a share or grade that is no number.
+PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu);
+
+// fhv text of one movement from its class shares and PCEs.
+std::string ComputeFhv(const float* shares, const float* pces, int count);
+
+// fw from the geometry texts.
+float LookupFw(const FwTable& table, const CaseFields& f);
+
+// The whole calculation. When the weaving flow is not positive the results
+// from the type of operation on keep their texts. Throws
+// platform::ConversionError for an input text that is no number.
+void CalculateWeaving(CaseFields& f, const FwTable& fw, Edition edition);
+
+// The worse of two levels "A".."F"; an unknown letter counts as better than A.
+std::string CombineLos(const std::string& weaving, const std::string& nonWeaving);
+
+// floor(x * 10^n + 0.5) / 10^n.
+double RoundHalfUp(double x, int n);
+
+} // namespace weave

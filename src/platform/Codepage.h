@@ -1,0 +1,18 @@
+#pragma once
+// The system code page: every text file (case files, tables, history, reports)
+// is Big5 (code page 950) with CR LF line ends; the program works in UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 to code page 950. A character the code page lacks becomes '?', as the
+// original platform's conversion does.
+std::string ToAnsi(std::string_view utf8);
+// Code page 950 to UTF-8. A byte sequence that is no Big5 becomes U+FFFD.
+std::string FromAnsi(std::string_view ansi);
+// "\n" to "\r\n" (a text-mode write on the original platform).
+std::string ToCrLf(std::string_view text);
+
+} // namespace platform
