@@ -1,0 +1,72 @@
+#pragma once
+// The desktop services the windows call, behind interfaces so that a test can
+// script the answers and record every call. Production implementations use Qt
+// (QtServices.h); tests use the fakes of platform/testing/FakeServices.h.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Message-box flags and results, with the values the windows pass and test.
+enum MessageFlags : int {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONSTOP = 0x10,        // 16
+    MB_ICONQUESTION = 0x20,    // 32
+    MB_ICONEXCLAMATION = 0x30, // 48
+    MB_ICONASTERISK = 0x40,
+};
+enum MessageResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// What an open or save dialog is asked with.
+struct FileDialogRequest {
+    QString title;
+    QString filter;           // "WEAVING Files (*.WEA)|*.WEA|All Files (*.*)|*.*"
+    QString defaultExtension; // "WEA"
+    QString initialDir;
+    QString fileName;         // proposed name
+    bool overwritePrompt = false;
+    bool fileMustExist = false;
+    bool pathMustExist = false;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Modal message box owned by the application; returns an ID* value.
+    virtual int MessageBox(const QString& text, const QString& caption, int flags) = 0;
+    // The warning sound of a box kind (MB_ICONEXCLAMATION, ...).
+    virtual void MessageBeep(int type) = 0;
+    // Returns the chosen path, or an empty string when cancelled.
+    virtual QString OpenFileName(const FileDialogRequest& request) = 0;
+    virtual QString SaveFileName(const FileDialogRequest& request) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // verb "open", "find" or empty (the default verb). Returns false when
+    // nothing could be started.
+    virtual bool Execute(const QString& verb, const QString& file) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime Now() const = 0;
+    // The system's short date format, in QDate::toString notation.
+    virtual QString ShortDateFormat() const = 0;
+};
+
+// Everything a window needs of the platform, passed into its constructor.
+struct Services {
+    Dialogs* dialogs = nullptr;
+    Shell* shell = nullptr;
+    Clock* clock = nullptr;
+};
+
+} // namespace platform

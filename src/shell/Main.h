@@ -1,0 +1,138 @@
+#pragma once
+// The MDI frame of both programs: menus, speed bar, status bar with the
+// loading progress bar, the paths found at start and the file history slots.
+
+#include "analysis/Edition.h"
+#include "platform/Services.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+class QWidget;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        weave::Edition edition = weave::Edition::Chinese;
+        platform::Services services;
+        QString currentDir;   // where the tables, pictures and history are looked up
+        QString reportFolder; // ".../ZEBRO Temp/F_temp"
+        QString appDataRoot;  // the per-user data folder; AppDataPath adds "MXPL/"
+    };
+
+    explicit TMainForm(const Options& options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    weave::Edition edition() const { return options_.edition; }
+    platform::Services& services() { return options_.services; }
+    QMdiArea* mdiArea() const { return MdiArea; }
+    const QString& ReportFolder() const { return options_.reportFolder; }
+
+    QString AppDataPath(const QString& relative) const;
+
+    // Status panel texts (six panels: 200, 400, 50, 50, 50, 50 pixels).
+    void SetPanelText(int panel, const QString& text);
+    QString PanelText(int panel) const;
+
+    // Members shared with the other windows.
+    QString LastOpenedName;
+    int NewAnaType = 0; // 0 = A, 1 = B, 2 = C
+    QString WatermarkPath;
+    QString LogoPath;
+    QString FwIniPath;
+    QString PcuIniPath;
+    QString LangIniPath;
+    int OpenChildCount = 0;
+    int BrowserCount = 0;
+    bool StartShown = false;
+    QProgressBar* StatusProgress = nullptr;
+    std::array<QString, 10> FileHistory;
+    QString HistoryIniPath;
+
+    // Menus and items (an item absent from the edition stays null).
+    QMenu* FileMenu = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* FileClose = nullptr;
+    QAction* File_line1 = nullptr;
+    QAction* FileOutItem = nullptr;
+    QAction* FilePreview = nullptr;
+    QAction* FilePrintItem = nullptr;
+    QAction* FilePrintSetupItem = nullptr;
+    QAction* File_line2 = nullptr;
+    std::array<QAction*, 10> File_history{};
+    QAction* Compare = nullptr;
+    QAction* File_line3 = nullptr;
+    QAction* FileExitItem = nullptr;
+    QMenu* EditMenu = nullptr;
+    QAction* EditUndoItem = nullptr;
+    QAction* EditCutItem = nullptr;
+    QAction* EditCopyItem = nullptr;
+    QAction* EditPasteItem = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QAction* ViewToolbar = nullptr;
+    QAction* ViewStatusbar = nullptr;
+    QAction* ViewBrowser = nullptr;
+    QMenu* WindowMenu = nullptr;
+    QMenu* WindowTileItem = nullptr;
+    QAction* WindowTiltleHor = nullptr;
+    QAction* WindowTitleVer = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+
+    // Speed bar.
+    QWidget* SpeedBar = nullptr;
+    QToolButton* sbtn_new = nullptr;
+    QToolButton* sbtn_open = nullptr;
+    QToolButton* sbtn_save = nullptr;
+    QToolButton* sbtn_cut = nullptr;
+    QToolButton* sbtn_copy = nullptr;
+    QToolButton* sbtn_paste = nullptr;
+    QToolButton* sbtn_title = nullptr;
+    QToolButton* sbtn_caste = nullptr;
+    QToolButton* sbtn_arrange = nullptr;
+    QToolButton* sbtn_print = nullptr;
+    QToolButton* sbtn_vbw = nullptr;
+    QToolButton* sbtn_undo = nullptr;
+    QToolButton* sbtn_ff = nullptr;
+    QToolButton* sbtn_bb = nullptr;
+    QToolButton* sbtn_stop = nullptr;
+    QToolButton* sbtn_refresh = nullptr;
+    QToolButton* sbtn_uhome = nullptr;
+    QToolButton* sbtn_search = nullptr;
+    QComboBox* cbo_url = nullptr;
+
+    QWidget* StatusLine = nullptr;
+    QMdiArea* MdiArea = nullptr;
+
+public slots:
+    // File commands.
+    void FileNew();
+    void FileSave();
+    void FileSaveAs();
+    void FileCloseClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void StatusLineResize();
+    void ShowHint(const QString& hint);
+    void FormPaint();
+
+    Options options_;
+};
