@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-tools-dev
-  libgl-dev libxrandr-dev
+  libgl-dev libxrandr-dev libchm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fp-utils
 )

@@ -62,11 +62,29 @@ public:
     virtual QString ShortDateFormat() const = 0;
 };
 
+// The primary display's mode, read and changed by the main window's display
+// check.
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // The current mode; false when the display cannot be asked.
+    virtual bool CurrentMode(DisplayMode& mode) const = 0;
+    // A dynamic change, not stored. Where no such mode exists or the display
+    // cannot change, nothing happens and nothing is reported.
+    virtual void ChangeMode(int width, int height) = 0;
+};
+
 // Everything a window needs of the platform, passed into its constructor.
 struct Services {
     Dialogs* dialogs = nullptr;
     Shell* shell = nullptr;
     Clock* clock = nullptr;
+    Display* display = nullptr;
 };
 
 } // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/Application.h"
+
+#include "platform/QtServices.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace platform {
+
+namespace {
+
+// WebEngine shares its OpenGL contexts with the widgets; this must be said
+// before the application object exists.
+int& BeforeConstruction(int& argc)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv) {}
+
+Application::~Application() = default;
+
+Application* Application::instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+QString CurrentExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(CurrentExceptionMessage());
+        return true;
+    }
+}
+
+void Application::ShowException(const QString& message)
+{
+    Dialogs* dialogs = dialogs_ ? dialogs_ : ProductionServices().dialogs;
+    try {
+        dialogs->MessageBox(message, title_, MB_OK | MB_ICONSTOP);
+    } catch (...) {
+        // The display itself failed; nothing may leave the event loop.
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+}
+
+int Application::RunGuarded(const std::function<void()>& steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        const QString message = CurrentExceptionMessage();
+        if (Application* app = instance())
+            app->ShowException(message);
+        else
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/HtmlHelp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace platform {
+namespace {
+
+QString& LibraryNameSetting()
+{
+    static QString name = QStringLiteral("hhctrl");
+    return name;
+}
+
+} // namespace
+
+HtmlHelp::HtmlHelp() : HtmlHelp(LibraryName()) {}
+
+HtmlHelp::HtmlHelp(const QString& library)
+{
+    // A bare name is looked for next to the program first, where the help
+    // viewer is installed, then on the system's library path.
+    if (!QDir::isAbsolutePath(library) && !library.contains(QLatin1Char('/'))) {
+        module_.setFileName(QCoreApplication::applicationDirPath() + QLatin1Char('/') + library);
+        if (!module_.load())
+            module_.setFileName(library);
+    } else {
+        module_.setFileName(library);
+    }
+    if (module_.isLoaded() || module_.load())
+        proc_ = reinterpret_cast<HtmlHelpProc>(module_.resolve("HtmlHelpA"));
+}
+
+// The library stays loaded: a viewer window it opened may outlive this
+// object (the process keeps one copy whatever the number of loads).
+HtmlHelp::~HtmlHelp() = default;
+
+void HtmlHelp::Call(const QString& file, unsigned command, std::uintptr_t data) const
+{
+    if (!proc_)
+        return;
+    const QByteArray path = QFile::encodeName(file);
+    proc_(nullptr, path.constData(), command, data);
+}
+
+QString HtmlHelp::LibraryName()
+{
+    return LibraryNameSetting();
+}
+
+void HtmlHelp::SetLibraryName(const QString& library)
+{
+    LibraryNameSetting() = library;
+}
+
+QString HtmlHelp::ProgramHelpFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/QUILLMEREHELP.chm");
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// HTML Help bound at run time: a help library loaded by name and its entry
+// "HtmlHelpA" resolved by name. When either is missing the handle or the
+// entry stays null and every call does nothing.
+
+#include <QLibrary>
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// HtmlHelpA(owner window, file, command, data); the file is the path in the
+// file system's 8-bit encoding, optionally followed by ">" and a window name.
+using HtmlHelpProc = void* (*)(void* owner, const char* file, unsigned command, std::uintptr_t data);
+
+enum HelpCommand : unsigned {
+    HH_DISPLAY_TOC = 1,
+    HH_DISPLAY_INDEX = 2,
+    HH_HELP_CONTEXT = 15,
+};
+
+class HtmlHelp {
+public:
+    // Loads the default help library (see LibraryName).
+    HtmlHelp();
+    // Loads the named library: a path, or a bare name looked up next to the
+    // program and then on the system's library path.
+    explicit HtmlHelp(const QString& library);
+    ~HtmlHelp();
+    HtmlHelp(const HtmlHelp&) = delete;
+    HtmlHelp& operator=(const HtmlHelp&) = delete;
+
+    // The loaded library, null when it could not be loaded.
+    QLibrary* Module() const { return module_.isLoaded() ? const_cast<QLibrary*>(&module_) : nullptr; }
+    // The bound entry, null when not bound.
+    HtmlHelpProc Proc() const { return proc_; }
+    bool IsBound() const { return proc_ != nullptr; }
+
+    // Calls the entry with the desktop as owner; does nothing when unbound.
+    // The result is not used by any caller.
+    void Call(const QString& file, unsigned command, std::uintptr_t data) const;
+
+    // The library every HtmlHelp() loads: "hhctrl" unless set (tests point
+    // it to a recording library).
+    static QString LibraryName();
+    static void SetLibraryName(const QString& library);
+
+    // The program's help file: the program folder and "QUILLMEREHELP.chm".
+    static QString ProgramHelpFile();
+
+private:
+    QLibrary module_;
+    HtmlHelpProc proc_ = nullptr;
+};
+
+} // namespace platform

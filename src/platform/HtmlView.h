@@ -1,0 +1,76 @@
+#pragma once
+// The embedded web-browser control of the analysis, browser and comparison
+// windows, on Qt WebEngine. Every page the program shows goes through it.
+
+#include "platform/Services.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+class QWebEngineView;
+
+namespace platform {
+
+class HtmlView : public QWidget {
+    Q_OBJECT
+public:
+    // ExecWB commands and options, with the values the callers pass.
+    enum Command { OLECMDID_SAVEAS = 4, OLECMDID_PRINT = 6, OLECMDID_PRINTPREVIEW = 7 };
+    enum Option { OLECMDEXECOPT_PROMPTUSER = 1, OLECMDEXECOPT_DONTPROMPTUSER = 2 };
+
+    // dialogs asks for the file name of "save as".
+    explicit HtmlView(Dialogs* dialogs, QWidget* parent = nullptr);
+    ~HtmlView() override;
+
+    // Starts loading and returns at once. Takes "file:///" followed by a path
+    // (backslashes and a drive letter allowed), a drive or folder such as
+    // "C:\", a local path, or a web address.
+    void Navigate(const QString& address);
+    // 7: print preview; 6: print dialog, then print; 4: save dialog, then the
+    // shown page is saved to the chosen file. Other commands do nothing.
+    void ExecWB(int command, int option = 0);
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh();
+    void GoHome();
+    // The address of the shown page.
+    QString LocationURL() const;
+
+    QUrl HomeUrl() const { return home_; }
+    void SetHomeUrl(const QUrl& url) { home_ = url; }
+
+    // Prints the shown page and waits until it is done; false on failure.
+    bool PrintTo(QPrinter* printer);
+    // Saves the shown page to path: a local file byte for byte, any other
+    // page as WebEngine saves it. False when it could not be written.
+    bool SaveTo(const QString& path);
+
+    QWebEngineView* view() const { return view_; }
+
+    // The address Navigate loads for a text; drive roots and Windows paths
+    // lie under localRoot (the user's home folder in the program).
+    static QUrl MapAddress(const QString& address, const QString& localRoot);
+
+signals:
+    // After each completed navigation (also a failed one), with the new address.
+    void NavigateComplete2(const QString& url);
+    // WebEngine's loadFinished, for whoever must wait for a page.
+    void LoadFinished(bool ok);
+
+private:
+    void SaveAs();
+    void PrintWithDialog();
+    void PrintPreview();
+
+    Dialogs* dialogs_;
+    QWebEngineView* view_;
+    QUrl home_;
+    std::unique_ptr<QPrinter> printer_; // kept while an asynchronous print runs
+};
+
+} // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+
+MessageBoxSpec DescribeMessageBox(int flags)
+{
+    MessageBoxSpec spec;
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP: spec.icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: spec.icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: spec.icon = QMessageBox::Warning; break;
+    case MB_ICONASTERISK: spec.icon = QMessageBox::Information; break;
+    default: spec.icon = QMessageBox::NoIcon; break;
+    }
+    switch (flags & 0xF) {
+    case MB_OKCANCEL:
+        spec.buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNOCANCEL:
+        spec.buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        spec.buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    default:
+        spec.buttons = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    return spec;
+}
+
+QStringList ConvertFileFilter(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        // Qt filters by the patterns in the description's last brackets, so
+        // those must be the real ones.
+        description.remove(trailingPatterns);
+        result << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return result;
+}
+
+int QtDialogs::MessageBox(const QString& text, const QString& caption, int flags)
+{
+    const MessageBoxSpec spec = DescribeMessageBox(flags);
+    // Owned by the desktop, modal for the whole application.
+    QMessageBox box(spec.icon, caption, text);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    for (const auto& b : spec.buttons)
+        box.addButton(b.button);
+    box.setDefaultButton(spec.buttons.front().button);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& b : spec.buttons) {
+        if (b.button == clicked)
+            return b.result;
+    }
+    // Closed without a button: the box's cancel, else its last button.
+    for (const auto& b : spec.buttons) {
+        if (b.result == IDCANCEL)
+            return IDCANCEL;
+    }
+    return spec.buttons.back().result;
+}
+
+void QtDialogs::MessageBeep(int)
+{
+    QApplication::beep();
+}
+
+namespace {
+
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setWindowTitle(request.title);
+    const QStringList filters = ConvertFileFilter(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
+QString RunFileDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.front());
+}
+
+} // namespace
+
+QString QtDialogs::OpenFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return RunFileDialog(dialog);
+}
+
+QString QtDialogs::SaveFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return RunFileDialog(dialog);
+}
+
+QStringList QtShell::SearchTools()
+{
+    return {QStringLiteral("gnome-search-tool"), QStringLiteral("catfish"), QStringLiteral("kfind"),
+            QStringLiteral("fsearch"), QStringLiteral("searchmonkey"), QStringLiteral("mate-search-tool")};
+}
+
+bool QtShell::Execute(const QString& verb, const QString& file)
+{
+    if (verb.compare(QLatin1String("find"), Qt::CaseInsensitive) == 0) {
+        for (const QString& tool : SearchTools()) {
+            const QString program = QStandardPaths::findExecutable(tool);
+            if (!program.isEmpty())
+                return QProcess::startDetached(program, {});
+        }
+        return false;
+    }
+    if (file.isEmpty())
+        return false;
+    // An address with a scheme (http:, mailto:) goes as it is; anything else
+    // is a local file. No shell ever sees the text.
+    const QUrl asUrl(file, QUrl::StrictMode);
+    const bool isAddress = asUrl.isValid() && asUrl.scheme().size() > 1 && !asUrl.isLocalFile();
+    return QDesktopServices::openUrl(isAddress ? asUrl : QUrl::fromLocalFile(file));
+}
+
+QDateTime QtClock::Now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+QString QtClock::ShortDateFormat() const
+{
+    return format_.isEmpty() ? QLocale::system().dateFormat(QLocale::ShortFormat) : format_;
+}
+
+Services& ProductionServices()
+{
+    static QtDialogs dialogs;
+    static QtShell shell;
+    static QtClock clock;
+    static std::unique_ptr<Display> display = CreateSystemDisplay();
+    static Services services{&dialogs, &shell, &clock, display.get()};
+    return services;
+}
+
+QString AppDataRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+# Qt part of the platform layer: message boxes, file dialogs, shell, clock,
+# display, the application object, the embedded HTML view, help binding,
+# single instance and the report folder.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
+
+target_sources(platform_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ReportFolder.cpp)
+
+add_library(platform_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/QtServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HtmlView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HtmlHelp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtServices.h
+  ${CMAKE_CURRENT_LIST_DIR}/Application.h
+  ${CMAKE_CURRENT_LIST_DIR}/HtmlView.h
+  ${CMAKE_CURRENT_LIST_DIR}/HtmlHelp.h
+  ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.h
+  ${CMAKE_CURRENT_LIST_DIR}/testing/FakeServices.h)
+target_link_libraries(platform_ui
+  PUBLIC platform_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::PrintSupport Qt6::WebEngineWidgets
+  PRIVATE PkgConfig::XRANDR)
+
+# Every program and test finds the help viewer and other libraries of ours
+# in one folder, next to the executables that choose to be built there.
+set(PELLWORTH_LIBRARY_DIR ${PROJECT_BINARY_DIR}/bin)
+
+# The help viewer, loaded at run time by name like the platform's own.
+pkg_check_modules(CHMLIB IMPORTED_TARGET chm)
+if(NOT CHMLIB_FOUND)
+  find_library(CHM_LIBRARY chm)
+  find_path(CHM_INCLUDE_DIR chm_lib.h)
+endif()
+if((CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR)) AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/helpviewer/HtmlHelpA.cpp)
+  add_library(hhctrl MODULE
+    ${CMAKE_CURRENT_LIST_DIR}/helpviewer/ChmFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/helpviewer/HelpViewer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/helpviewer/HtmlHelpA.cpp)
+  target_link_libraries(hhctrl PRIVATE platform_core pellworth_options Qt6::Widgets)
+  if(CHMLIB_FOUND)
+    target_link_libraries(hhctrl PRIVATE PkgConfig::CHMLIB)
+  else()
+    target_include_directories(hhctrl PRIVATE ${CHM_INCLUDE_DIR})
+    target_link_libraries(hhctrl PRIVATE ${CHM_LIBRARY})
+  endif()
+  set_target_properties(hhctrl PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${PELLWORTH_LIBRARY_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  install(TARGETS hhctrl LIBRARY DESTINATION bin)
+endif()
+
+# A stand-in that only records the help calls, for tests.
+add_library(hhctrl_recorder MODULE ${CMAKE_CURRENT_LIST_DIR}/testing/HelpRecorder.cpp)
+target_link_libraries(hhctrl_recorder PRIVATE platform_core pellworth_options)
+set_target_properties(hhctrl_recorder PROPERTIES CXX_VISIBILITY_PRESET hidden)
