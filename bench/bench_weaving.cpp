@@ -1,6 +1,7 @@
 // One full case as the window runs it: PCEs and fhv from the mix, then the
 // weaving calculation, texts in and texts out.
 #include "analysis/Weaving.h"
+#include "platform/Convert.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,23 @@ void BM_FullCase(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullCase);
+
+void BM_FormatG(benchmark::State& state)
+{
+    float v = 58.478f;
+    for (auto _ : state) {
+        auto s = platform::FormatG(v, 5);
+        benchmark::DoNotOptimize(s.data());
+        v += 0.001f;
+    }
+}
+BENCHMARK(BM_FormatG);
+
+void BM_StrToFloat(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(platform::StrToFloat("0.92"));
+}
+BENCHMARK(BM_StrToFloat);
 
 } // namespace
 

@@ -26,14 +26,24 @@ constexpr Coefficients kSpeed[3][4] = {
 };
 constexpr double kNwLimit[3] = {1.4, 3.5, 3.0};
 
+// pow(x, 1) is x exactly; the library call is skipped for it.
+double Pow(double x, float y) { return y == 1.0f ? x : std::pow(x, static_cast<double>(y)); }
+
 // speed = 0.88 (24 + 80 / (1 + W)), W = a (1 + VR)^b (v / N)^c / L^d
 float Speed(const Coefficients& k, float VR, float v, float N, float L)
 {
-    const ld W = static_cast<ld>(k.a) * std::pow(static_cast<double>(1.0L + VR), static_cast<double>(k.b))
-                 * std::pow(static_cast<double>(static_cast<ld>(v) / N), static_cast<double>(k.c))
-                 / std::pow(static_cast<double>(L), static_cast<double>(k.d));
+    const ld W = static_cast<ld>(k.a) * Pow(static_cast<double>(1.0L + VR), k.b)
+                 * Pow(static_cast<double>(static_cast<ld>(v) / N), k.c) / Pow(static_cast<double>(L), k.d);
     return static_cast<float>(0.88 * (24.0L + 80.0L / (1.0L + W)));
 }
+
+// Rounds up to 0.01 in the 32-bit float the window keeps.
+float CeilHundredth(float x)
+{
+    return static_cast<float>(std::ceil(static_cast<double>(static_cast<ld>(x) * 100)) * 0.01L);
+}
+
+} // namespace
 
 const char* WeavingLos(float Sw)
 {
@@ -55,13 +65,11 @@ const char* NonWeavingLos(float Snw)
     return "F";
 }
 
-// Rounds up to 0.01 in the 32-bit float the window keeps.
-float CeilHundredth(float x)
+std::string MaxFlowText(float v, Edition edition)
 {
-    return static_cast<float>(std::ceil(static_cast<double>(static_cast<ld>(x) * 100)) * 0.01L);
+    const float x = CeilHundredth(v);
+    return edition == Edition::English ? FormatG(x, 8) : platform::FloatToStr(RoundHalfUp(x, 0));
 }
-
-} // namespace
 
 std::string ComputeFhv(const float* shares, const float* pces, int count)
 {
@@ -165,10 +173,9 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
     const float Dnw = static_cast<float>(static_cast<ld>(vnw) / Snw);
     const float S = CeilHundredth(static_cast<float>(static_cast<ld>(v) / (static_cast<ld>(Dw) + Dnw)));
     const float D = CeilHundredth(static_cast<float>(static_cast<ld>(v) / N / S));
-    const float x = CeilHundredth(v);
     // A segment without lanes or length has no finite result; leave the
     // earlier texts as the stop above does.
-    for (float y : {Sw, Snw, Dw, Dnw, S, D, x})
+    for (float y : {Sw, Snw, Dw, Dnw, S, D, v})
         if (!std::isfinite(y)) return;
 
     const bool english = edition == Edition::English;
@@ -185,19 +192,15 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
     f.awavs = FormatG(S, 5);
     f.awden = FormatG(D, 5);
     f.awlev = CombineLos(f.wlev, f.nwlev);
-    f.cap15 = english ? FormatG(x, 8) : platform::FloatToStr(RoundHalfUp(x, 0));
+    f.cap15 = MaxFlowText(v, edition);
 }
 
 std::string CombineLos(const std::string& weaving, const std::string& nonWeaving)
 {
-    static const char* const kLetters[] = {"A", "B", "C", "D", "E", "F"};
-    auto rank = [](const std::string& s) {
-        for (int i = 0; i < 6; ++i)
-            if (s == kLetters[i]) return i + 1;
-        return 0;
-    };
+    // Position 1..6 of an exact letter "A".."F", 0 for anything else.
+    auto rank = [](const std::string& s) { return s.size() == 1 && s[0] >= 'A' && s[0] <= 'F' ? s[0] - 'A' + 1 : 0; };
     const int r = std::max(rank(weaving), rank(nonWeaving));
-    return r == 0 ? std::string() : kLetters[r - 1];
+    return r == 0 ? std::string() : std::string(1, static_cast<char>('A' + r - 1));
 }
 
 double RoundHalfUp(double x, int n)

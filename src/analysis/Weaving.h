@@ -35,6 +35,16 @@ void CalculateWeaving(CaseFields& f, const FwTable& fw, Edition edition);
 // The worse of two levels "A".."F"; an unknown letter counts as better than A.
 std::string CombineLos(const std::string& weaving, const std::string& nonWeaving);
 
+// Level of service of the weaving and of the non-weaving traffic from its
+// speed in kph; a speed on a bound belongs to the better level.
+const char* WeavingLos(float Sw);
+const char* NonWeavingLos(float Snw);
+
+// The maximum 15-minute flow text from the total flow v: rounded up to 0.01,
+// then to a whole number half up (Pellworth) or shown with 8 digits
+// (enPellworth).
+std::string MaxFlowText(float v, Edition edition);
+
 // floor(x * 10^n + 0.5) / 10^n.
 double RoundHalfUp(double x, int n);
 

@@ -51,11 +51,16 @@ private:
     iconv_t cd_;
 };
 
+// Length of the well-formed UTF-8 character at the front of s, or 1 for a
+// byte that starts none (so one bad byte costs one '?', not its neighbours).
 size_t Utf8Length(std::string_view s)
 {
     const auto c = static_cast<unsigned char>(s[0]);
-    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    return n > s.size() ? s.size() : n;
+    const size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 1;
+    if (n > s.size()) return 1;
+    for (size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
+    return n;
 }
 
 size_t Big5Length(std::string_view s)
