@@ -5,11 +5,13 @@
 #include "analysis/Edition.h"
 #include "platform/Services.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <array>
 
 class QAction;
+class QEvent;
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -17,6 +19,13 @@ class QMenu;
 class QProgressBar;
 class QToolButton;
 class QWidget;
+
+namespace platform {
+class SingleInstance;
+}
+namespace shell {
+class StatusLine;
+}
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -29,6 +38,9 @@ public:
         QString appDataRoot;  // the per-user data folder; AppDataPath adds "MXPL/"
     };
 
+    // Panel widths of the status line.
+    static constexpr std::array<int, 6> kPanelWidths{200, 400, 50, 50, 50, 50};
+
     explicit TMainForm(const Options& options, QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -38,6 +50,11 @@ public:
     const QString& ReportFolder() const { return options_.reportFolder; }
 
     QString AppDataPath(const QString& relative) const;
+
+    // True when another instance of this program was running: it has been
+    // brought forward, this window's start-up stopped at once and the program
+    // must end without running its event loop.
+    bool InstanceEnded() const { return instanceEnded_; }
 
     // Status panel texts (six panels: 200, 400, 50, 50, 50, 50 pixels).
     void SetPanelText(int panel, const QString& text);
@@ -77,12 +94,14 @@ public:
     QAction* FileExitItem = nullptr;
     QMenu* EditMenu = nullptr;
     QAction* EditUndoItem = nullptr;
+    QAction* Edit_line1 = nullptr;
     QAction* EditCutItem = nullptr;
     QAction* EditCopyItem = nullptr;
     QAction* EditPasteItem = nullptr;
     QMenu* ViewMenu = nullptr;
     QAction* ViewToolbar = nullptr;
     QAction* ViewStatusbar = nullptr;
+    QAction* View_line1 = nullptr;
     QAction* ViewBrowser = nullptr;
     QMenu* WindowMenu = nullptr;
     QMenu* WindowTileItem = nullptr;
@@ -113,8 +132,12 @@ public:
     QToolButton* sbtn_search = nullptr;
     QComboBox* cbo_url = nullptr;
 
-    QWidget* StatusLine = nullptr;
+    QWidget* StatusLine = nullptr; // a shell::StatusLine
     QMdiArea* MdiArea = nullptr;
+
+signals:
+    // Right after the first paint of the main window, once.
+    void FirstPainted();
 
 public slots:
     // File commands.
@@ -124,15 +147,36 @@ public slots:
     void FileCloseClick();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // No context menu of tool bars: the speed bar is switched by the View menu.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    void BuildMenus();
+    void BuildSpeedBar();
+    void BuildStatusLine();
+    QAction* AddItem(QMenu* menu, const char* name);
     void FormCreate();
+    void CheckDisplay();
+    bool AcquireInstance();
+    void PrepareReportFolder();
+    void FindStartFiles();
+    // The file history is read, sorted and shown by its own commands; the
+    // start-up calls them here once they exist.
+    void LoadFileHistory();
     void StatusLineResize();
     void ShowHint(const QString& hint);
     void FormPaint();
+    void ShowStartForm();
+    void RebuildWindowList();
 
     Options options_;
+    shell::StatusLine* statusLine_ = nullptr;
+    platform::SingleInstance* instance_ = nullptr;
+    bool instanceEnded_ = false;
+    QList<QAction*> windowListItems_;
 };

@@ -1,0 +1,61 @@
+#include "shell/Entry.h"
+
+#include "platform/Application.h"
+#include "platform/QtServices.h"
+#include "platform/ReportFolder.h"
+#include "shell/Main.h"
+#include "shell/MainTexts.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <ctime>
+
+namespace shell {
+namespace {
+
+// Start-up measurement: with PELLWORTH_BENCH_FIRST_PAINT set, the program
+// prints the monotonic clock at the main window's first paint and ends, so
+// that a benchmark can time the way from process start to the first picture.
+void ReportFirstPaintAndQuit()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv, weave::Edition edition)
+{
+    // The embedded browser shares its GL contexts; this must be set before
+    // the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::Application app(argc, argv);
+    app.SetTitle(ProductTitle());
+
+    return platform::Application::RunGuarded([&app, edition] {
+        TMainForm::Options options;
+        options.edition = edition;
+        options.services = platform::ProductionServices();
+        options.currentDir = QDir::currentPath();
+        options.reportFolder = QFile::decodeName(platform::DefaultReportFolder().c_str());
+        options.appDataRoot = platform::AppDataRoot();
+
+        TMainForm MainForm(options);
+        if (MainForm.InstanceEnded()) return;
+        // The about box, the start dialog and, in Pellworth, the comparison
+        // window are created here, in this order, once they exist.
+
+        if (qEnvironmentVariableIsSet("PELLWORTH_BENCH_FIRST_PAINT"))
+            QObject::connect(&MainForm, &TMainForm::FirstPainted, &app, &ReportFirstPaintAndQuit,
+                             Qt::QueuedConnection);
+        MainForm.show();
+        app.exec();
+    });
+}
+
+} // namespace shell

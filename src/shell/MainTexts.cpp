@@ -1,0 +1,122 @@
+#include "shell/MainTexts.h"
+
+#include <cstring>
+
+namespace shell {
+namespace {
+
+// The product title is one fixed Chinese text in both programs; the exit
+// item's status text quotes it.
+#define PELLWORTH_PRODUCT_TITLE "高速公路交織區容量分析"
+
+constexpr ItemText kTexts[] = {
+    // name                 Pellworth caption   Pellworth hint               enPellworth caption   enPellworth hint
+    {"FileMenu", "檔案(&F)", nullptr, "&File(&F)", nullptr},
+    {"FileNewItem", "開新檔案(&N)", nullptr, nullptr, nullptr},
+    {"FileOpenItem", "開啟舊檔(&O)", nullptr, "&Open(&O)", nullptr},
+    {"FileSaveItem", "儲存檔案(&S)", nullptr, "Save(&S)", nullptr},
+    {"FileSaveAsItem", "另存新檔(&A)", nullptr, "Save As(&A)", nullptr},
+    {"FileClose", "關閉視窗(&C)", "關閉以開啟的分析專案", "Close(&C)", "Close File"},
+    {"File_line1", "-", nullptr, "-", nullptr},
+    {"FileOutItem", "輸出到檔案...", nullptr, "Export To......", nullptr},
+    {"FilePreview", "預覽列印", nullptr, "Preview", nullptr},
+    {"FilePrintItem", "列印(&P)", "|列印分析專案結果", "Print(&P)", "Print Report"},
+    {"FilePrintSetupItem", nullptr, nullptr, "Printer Setup", "Printer Setup"},
+    {"File_line2", nullptr, nullptr, "-", nullptr},
+    {"Compare", "案例比較", nullptr, nullptr, nullptr},
+    {"File_line3", "-", nullptr, "-", nullptr},
+    {"FileExitItem", "離開(&E)", "|離開" PELLWORTH_PRODUCT_TITLE, "Exit(&E)", "Exit"},
+    {"EditMenu", "編輯(&E)", nullptr, "Edit(&E)", nullptr},
+    {"EditUndoItem", "復原(&U)", "|復原修改內容", "Undo(&U)", "Undo"},
+    {"Edit_line1", "-", nullptr, "-", nullptr},
+    {"EditCutItem", "剪下(&T)", "|剪下", "Cut(&T)", "Cut"},
+    {"EditCopyItem", "複製(&C)", "|複製", "Copy(&C)", "Copy"},
+    {"EditPasteItem", "貼上(&P)", "|貼上", "Paste(&P)", "Paste"},
+    {"ViewMenu", "檢視(&V)", nullptr, "View(&V)", nullptr},
+    {"ViewToolbar", "&工具列", nullptr, "&ToolBar", nullptr},
+    {"ViewStatusbar", "&狀態列", nullptr, "&Status Bar", nullptr},
+    {"View_line1", "-", nullptr, "-", nullptr},
+    {"ViewBrowser", "檔案瀏覽視窗(&B)", nullptr, "File Browse(&B)", nullptr},
+    {"WindowMenu", "視窗(&W)", nullptr, "Window(&W)", nullptr},
+    {"WindowTileItem", "&依標題排列", "|依標題排列所有視窗", "&Tile Arrange", nullptr},
+    {"WindowTiltleHor", "&水平排列", nullptr, "&Tile Horizontally", nullptr},
+    {"WindowTitleVer", "&垂直排列", nullptr, "&Tile Vertically", nullptr},
+    {"WindowCascadeItem", "&排列顯示", "|分割顯示所有視窗", "&Cascade", nullptr},
+    {"WindowArrangeItem", "&並列顯示", "|陳列最小化視窗", "&Arrange", nullptr},
+
+    // Speed buttons: captions are empty, only the hints differ.
+    {"sbtn_new", "", "開新檔案|開啟一個新的分析專案", "", "Creative New File"},
+    {"sbtn_open", "", "開啟舊檔|開啟已存檔的分析專案", "", "Open File"},
+    {"sbtn_save", "", "存檔|儲存分析專案數值與結果", "", "Save File"},
+    {"sbtn_cut", "", "剪下|剪下", "", "Cut"},
+    {"sbtn_copy", "", "複製|複製", "", "Copy"},
+    {"sbtn_paste", "", "貼上|貼上", "", "Paste"},
+    {"sbtn_title", "", "依標題排列|依標題垂直排列", "", "Tile Arrange"},
+    {"sbtn_caste", "", "並排顯示|並排顯示", "", "Cascade"},
+    {"sbtn_arrange", "", "視窗陳列|視窗陳列", "", "Window Arrange"},
+    {"sbtn_print", "", "列印|列印分析報表", "", "Print Report"},
+    {"sbtn_vbw", "", "開啟我的電腦|瀏覽我的電腦或開啟網頁", "", "File Browser"},
+    {"sbtn_undo", "", "復原|復原", "", "Undo"},
+    {"sbtn_ff", "", "前一頁|前一頁", "", "Pre-Page"},
+    {"sbtn_bb", "", "後一頁|後一頁", "", "Next-Page"},
+    {"sbtn_stop", "", "停止載入|停止載入", "", "Stop Loading"},
+    {"sbtn_refresh", "", "重新整理|重新整理", "", "Refresh"},
+    {"sbtn_uhome", "", "IE首頁|IE首頁", "", "IE"},
+    {"sbtn_search", "", "搜尋|搜尋", "", "Search"},
+    {"cbo_url", "", "網址列|網址列", "", "Web address"},
+};
+
+QString Text(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+} // namespace
+
+QString ProductTitle() { return QStringLiteral(PELLWORTH_PRODUCT_TITLE); }
+
+QString MainCaption(weave::Edition edition)
+{
+    return edition == weave::Edition::Chinese
+               ? QStringLiteral("交通部運輸研究所 - " PELLWORTH_PRODUCT_TITLE)
+               : QStringLiteral("Institute of Transportation - Freeway Weaving Analysis");
+}
+
+const ItemText* FindItemText(const char* name)
+{
+    for (const ItemText& row : kTexts) {
+        if (std::strcmp(row.name, name) == 0) return &row;
+    }
+    return nullptr;
+}
+
+bool ItemExists(const char* name, weave::Edition edition)
+{
+    const ItemText* row = FindItemText(name);
+    return row && (edition == weave::Edition::Chinese ? row->chinese : row->english) != nullptr;
+}
+
+QString ItemCaption(const char* name, weave::Edition edition)
+{
+    const ItemText* row = FindItemText(name);
+    if (!row) return {};
+    return Text(edition == weave::Edition::Chinese ? row->chinese : row->english);
+}
+
+QString ItemHint(const char* name, weave::Edition edition)
+{
+    const ItemText* row = FindItemText(name);
+    if (!row) return {};
+    return Text(edition == weave::Edition::Chinese ? row->chineseHint : row->englishHint);
+}
+
+QString ShortHint(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString LongHint(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+} // namespace shell

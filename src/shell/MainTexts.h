@@ -1,0 +1,38 @@
+#pragma once
+// Texts of the main window for both programs: captions and hints of every
+// menu item and speed button. Pellworth hints come in the class library's
+// two-part form "short|long"; enPellworth hints have one part.
+
+#include "analysis/Edition.h"
+
+#include <QString>
+
+namespace shell {
+
+// Product title and the title-bar text of each program; the title-bar text
+// also names the program's single instance.
+QString ProductTitle();
+QString MainCaption(weave::Edition edition);
+
+struct ItemText {
+    const char* name;      // object name of the item or button
+    const char* chinese;   // caption in Pellworth, nullptr: no such item there
+    const char* chineseHint;
+    const char* english;   // caption in enPellworth, nullptr: no such item there
+    const char* englishHint;
+};
+
+// The text row of a named item; nullptr for an unknown name.
+const ItemText* FindItemText(const char* name);
+
+bool ItemExists(const char* name, weave::Edition edition);
+// Caption and hint of a named item in the given edition (empty when none).
+QString ItemCaption(const char* name, weave::Edition edition);
+QString ItemHint(const char* name, weave::Edition edition);
+
+// The two parts of a hint: the tooltip (before "|") and the status text
+// (after "|"); a hint without "|" serves as both.
+QString ShortHint(const QString& hint);
+QString LongHint(const QString& hint);
+
+} // namespace shell

@@ -1,0 +1,33 @@
+// Widget tests of the shell run offscreen with a private HOME and XDG
+// folders, so that no test sees the user's files, runtime sockets or another
+// test process's instance.
+
+#include "platform/Application.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    const QByteArray root = home.path().toLocal8Bit();
+    setenv("HOME", root.constData(), 1);
+    for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QByteArray dir = root + "/" + var;
+        mkdir(dir.constData(), 0700);
+        setenv(var, dir.constData(), 1);
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    platform::Application app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return RUN_ALL_TESTS();
+}
