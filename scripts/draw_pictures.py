@@ -105,11 +105,11 @@ def run(cmd):
 def main():
     base = diagram()
     run(base + ['-alpha', 'off', '-type', 'TrueColor', 'BMP3:' + os.path.join(DATA, 'weav1.bmp')])
-    run(base + ['-alpha', 'off', '-depth', '8', os.path.join(DATA, 'road.png')])
+    run(base + ['-alpha', 'off', '-depth', '8', '-define', 'png:exclude-chunks=date,time', os.path.join(DATA, 'road.png')])
 
     # Watermark: pale enough to read the tables through it, since only some
     # browsers honour the report's own opacity setting.
-    pale = '#DCE4F0'
+    pale = '#E6ECF5'
     run(['convert', '-size', '510x250', 'xc:none',
          '-fill', 'none', '-stroke', pale, '-strokewidth', '10', '-draw', 'circle 125,125 125,22',
          '-strokewidth', '4', '-draw', 'circle 125,125 125,40',
