@@ -12,9 +12,21 @@ if [ -z "$exe" ]; then
   echo "Built. The program $program does not exist yet; the calculation can be tried with build/tools/weave_probe."
   exit 0
 fi
+exe=$(realpath "$exe")
+
+# The report pictures are read from the per-user data folder (what an
+# installation puts there); a copy the user already has is kept.
+img="${XDG_DATA_HOME:-$HOME/.local/share}/MXPL/Img"
+mkdir -p "$img"
+for picture in QRV.gif qrv_logo_s.gif; do
+  [ -e "$img/$picture" ] || [ ! -e "data/$picture" ] || cp "data/$picture" "$img/"
+done
+
+# The parameter tables, pictures and file history are looked up in the
+# current directory, so the program runs in data/.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display. Run it under a virtual one:  xvfb-run -a -s '-screen 0 1280x1024x24' $exe"
+  echo "No display. Run it under a virtual one:"
+  echo "  cd $(pwd)/data && xvfb-run -a -s '-screen 0 1280x1024x24' $exe"
   exit 1
 fi
-# The parameter tables and history are taken from the current directory.
-cd data && exec "../$exe"
+cd data && exec "$exe"

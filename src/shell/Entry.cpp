@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 
 #include <cstdio>
 #include <ctime>
@@ -53,6 +54,9 @@ int RunProgram(int argc, char** argv, weave::Edition edition)
         if (qEnvironmentVariableIsSet("PELLWORTH_BENCH_FIRST_PAINT"))
             QObject::connect(&MainForm, &TMainForm::FirstPainted, &app, &ReportFirstPaintAndQuit,
                              Qt::QueuedConnection);
+        // Without a window manager a maximize request is not served; the
+        // window then covers the screen's free area by itself.
+        if (const QScreen* screen = MainForm.screen()) MainForm.setGeometry(screen->availableGeometry());
         MainForm.show();
         app.exec();
     });

@@ -41,6 +41,7 @@ void StatusLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (int i = 0; i < PanelCount(); ++i) {
         const QRect box = PanelRect(i);
+        if (box.width() < 2) continue; // beyond a narrow window's edge
         qDrawShadePanel(&painter, box, palette(), true, 1);
         painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(texts_[i], Qt::ElideRight, box.width() - 6));
