@@ -1,5 +1,6 @@
 #include "analysis/CaseFile.h"
 
+#include "analysis/FileIo.h"
 #include "platform/Codepage.h"
 
 #include <atomic>
@@ -45,22 +46,6 @@ std::string Failure(Edition edition, const std::string& path, int error)
     const std::string cause = std::strerror(error);
     if (edition == Edition::Chinese) return "無法儲存檔案：" + path + "\n" + cause;
     return "Cannot save the file: " + path + "\n" + cause;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A save through a link replaces the file the link points to, as writing
@@ -132,8 +117,8 @@ FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition ed
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-    int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {

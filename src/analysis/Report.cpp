@@ -1,12 +1,13 @@
 #include "analysis/Report.h"
 
+#include "analysis/FileIo.h"
 #include "analysis/FormTexts.h"
 #include "platform/Codepage.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace weave {
 namespace {
@@ -313,13 +314,16 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
 FileResult WriteReportFile(const std::string& path, std::string_view html)
 {
     const std::string bytes = platform::ToCrLf(platform::ToAnsi(html));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return FileResult::Fail("cannot write " + path + ": " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int savedErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        return FileResult::Fail("cannot write " + path + ": " + std::strerror(written ? errno : savedErrno));
+    // The report is rewritten after every accepted edit. Truncating it to
+    // zero before writing makes ext4 flush the data at close (its guard for
+    // truncate-and-rewrite), which costs about half a millisecond; writing
+    // over the old text and then cutting the file to the new length does not.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return FileResult::Fail("cannot write " + path + ": " + std::strerror(errno));
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return FileResult::Fail("cannot write " + path + ": " + std::strerror(error));
     return FileResult::Ok();
 }
 
