@@ -1,0 +1,289 @@
+#pragma once
+// The analysis window: one MDI child of the main window per weaving segment.
+// It holds the inputs and results as the texts of its controls, its report
+// file and the case file it was read from or saved to; the calculation, the
+// report and the case file work on those texts through weave::CaseFields.
+
+#include "analysis/CaseFields.h"
+#include "analysis/Edition.h"
+#include "analysis/FileResult.h"
+#include "analysis/ParamTables.h"
+#include "platform/HtmlHelp.h"
+#include "platform/Services.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class TMainForm;
+class TUpDown;
+
+namespace platform {
+class HtmlView;
+}
+
+// Moves the main window's loading progress bar while an analysis window is
+// created. Each step runs on the user-interface thread; the thread only
+// sleeps and posts, so it never waits for that thread and needs no lock.
+class TMyThread : public QThread {
+    Q_OBJECT
+public:
+    // Starts at once; the thread deletes itself once its loop has ended.
+    explicit TMyThread(TMainForm& mainForm, QString loadingText);
+
+protected:
+    void run() override;
+
+private:
+    void ProgressTick();
+
+    TMainForm* mainForm_;
+    QString loadingText_;
+};
+
+// The progress thread most recently started by an analysis window, until a
+// paint stops it.
+extern QPointer<TMyThread> ProgressThread;
+
+class TChiForm : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the form, adds it to the main window's MDI area and runs the
+    // creation: tables, grid, report file and first report, quick menu.
+    TChiForm(TMainForm& mainForm, weave::Edition edition, const platform::Services& services);
+    ~TChiForm() override;
+
+    weave::Edition edition() const { return edition_; }
+    QMdiSubWindow* SubWindow() const { return subWindow_; }
+
+    // Sets the window's modified flag and enables Save and Undo.
+    void MarkModified();
+    void SetCopyCutEnabled(bool enable);
+    // With this window the last child, the document commands go off.
+    void ResetMainMenus();
+
+    // The calculation on the window's texts. A text that is no number raises
+    // platform::ConversionError, which the application object shows.
+    void UpdatePceAndFhv();
+    void CalculateWeaving();
+    // Rewrites the report file and shows it.
+    void BuildReport();
+    // Writes the case file from the controls as they stand now.
+    weave::FileResult SaveCaseFile(const QString& path) const;
+
+    // Every text the window shows, and back. Writing is no user edit: the
+    // edits' modified flags end up clear.
+    weave::CaseFields ReadControls() const;
+    void WriteControls(const weave::CaseFields& f);
+
+    // Whether a tracked input changed since creation, load or save (the
+    // edits' own flags and the three combo flags; not the date, not Tag).
+    bool InputsChanged() const;
+    // What a save clears: the tracked edits' flags and the combo flags.
+    void ClearModifiedMarks();
+
+    // Navigation of the data area.
+    void cbo_fastChange();
+    void sbox_dataClick();
+    void sbox_dataMouseWheel(int delta);
+    void btn_hideClick();
+    void btn_openfileClick();
+    void gbox_seplosDblClick();
+    void sbox_mainDblClick();
+    void btn_languageClick();
+
+    // A grid cell's place among the controls its group box owns (creation
+    // order): movement = index mod 4, class = index div 4; -1 for a control
+    // no box owns.
+    static int OwnedIndex(const QObject* control);
+    static QList<QObject*> OwnedControls(const QObject* box);
+
+    // The six sections cbo_fast scrolls to, in its item order.
+    std::array<QWidget*, 6> Sections() const;
+
+    // --- Form components -------------------------------------------------
+    QLabel* panel_title = nullptr;
+
+    QFrame* panel_basdata = nullptr;
+    QLineEdit* edt_anaman = nullptr;
+    QLineEdit* edt_compan = nullptr;
+    QLineEdit* edt_anatime = nullptr;
+    QLineEdit* edt_FD = nullptr;
+    QLineEdit* edt_junction = nullptr;
+    QLineEdit* edt_jurisdict = nullptr;
+    QLineEdit* edt_anayear = nullptr;
+    QLineEdit* edt_prodescript = nullptr;
+    QDateEdit* DateTimePicker = nullptr;
+    QLabel* lab_anaman = nullptr;
+    QPushButton* btn_hide = nullptr;
+    QPushButton* btn_openfile = nullptr;
+
+    QGroupBox* gbox_geo = nullptr;
+    QLabel* Img_road = nullptr;
+    QLineEdit* edt_nlan = nullptr;
+    TUpDown* UD_nlan = nullptr;
+    QLineEdit* edt_width = nullptr;
+    TUpDown* UD_width = nullptr;
+    QLineEdit* edt_cross = nullptr;
+    TUpDown* UD_cross = nullptr;
+    QComboBox* cbo_obs = nullptr;
+    QLineEdit* edt_fw = nullptr;
+    QComboBox* cbo_terr = nullptr;
+    QLineEdit* edt_grad = nullptr;
+    TUpDown* UD_grad = nullptr;
+    QLabel* lab_grade = nullptr;
+    QLabel* lab_unit3 = nullptr;
+    QLineEdit* edt_wvlen = nullptr;
+    TUpDown* UD_wvlen = nullptr;
+    QComboBox* cbo_limit = nullptr;
+    QLabel* lab_fsp = nullptr;
+
+    QGroupBox* gbox_flowdata = nullptr;
+    QGroupBox* gbox_percent = nullptr;
+    QGroupBox* gbox_pcu = nullptr;
+    QPushButton* btn_com = nullptr;
+    QGroupBox* gbox_result = nullptr;
+    QGroupBox* gbox_check = nullptr;
+    QGroupBox* gbox_inlan = nullptr;
+    QLabel* lab_optype = nullptr;
+    QLabel* lab_wavs = nullptr;
+    QLabel* lab_nwavs = nullptr;
+    QLabel* lab_wden = nullptr;
+    QLabel* lab_nwden = nullptr;
+    QLabel* lab_wlev = nullptr;
+    QLabel* lab_nwlev = nullptr;
+    QLabel* lab_awavs = nullptr;
+    QLabel* lab_awden = nullptr;
+    QLabel* lab_awlev = nullptr;
+    QLabel* lab_15cap = nullptr;
+
+    QMenu* MMenu = nullptr;
+    QAction* M_Manual = nullptr;
+    QAction* M_Auto = nullptr;
+    QMenu* HMenu = nullptr;
+    QAction* HContent = nullptr;
+    QAction* HIndex = nullptr;
+    QAction* H_line1 = nullptr;
+    QAction* HAbout = nullptr;
+
+    QScrollArea* sbox_main = nullptr;
+    QScrollArea* sbox_data = nullptr;
+    QLabel* lab_fast = nullptr;
+    QPushButton* btn_language = nullptr;
+    QTabWidget* page_los = nullptr;
+    QWidget* tab_los = nullptr;
+    QGroupBox* gbox_seplos = nullptr;
+
+    QFrame* panel_file = nullptr;
+    QComboBox* DriveComboBox1 = nullptr;
+    QListWidget* DirectoryListBox1 = nullptr;
+    QComboBox* FilterComboBox1 = nullptr;
+    QListWidget* FileListBox1 = nullptr;
+
+    QSplitter* Splitter1 = nullptr;
+    platform::HtmlView* CppWeb = nullptr;
+    QStatusBar* child_SBar = nullptr;
+    std::array<QLabel*, 2> child_SBarPanels{};
+
+    // --- Members ---------------------------------------------------------
+    weave::FwTable FwTable;
+    weave::PcuTable PcuTable;
+    weave::LangTable LangTable;
+    std::unique_ptr<platform::HtmlHelp> HelpModule;
+    platform::HtmlHelpProc HelpProc = nullptr;
+    QString HelpPath;
+    std::array<QLineEdit*, 4> edt_flow{};
+    std::array<QLineEdit*, 4> edt_PHF{};
+    std::array<QLineEdit*, 4> edt_p15flow{};
+    std::array<std::array<QLineEdit*, 4>, 4> edt_percent{};
+    std::array<TUpDown*, 4> UD_PHF{};
+    std::array<std::array<QLineEdit*, 4>, 4> edt_pcu{};
+    std::array<QLineEdit*, 4> edt_fhv{};
+    std::array<QLabel*, 4> lab_eqflow{};
+    QString CaseFilePath;
+    QString DocName;
+    QString ReportFile;
+    int AnaType = 1;
+    std::array<float, 4> MixSum{};
+    bool TerrChanged = false;
+    bool ObsChanged = false;
+    bool LimitChanged = false;
+    int LangFlag = 0;
+    QComboBox* cbo_fast = nullptr;
+    bool AutoMode = false;
+    // The window's modified flag: 1 changed since the last save (or a Save
+    // As was cancelled), 0 saved or never changed.
+    int Tag = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class CloseAction { None, Free };
+
+    void FormCreate();
+    void FormPaint();
+    void FormActivate();
+    CloseAction FormClose();
+    void CreateFlowGrid();
+    void BuildQuickMenu();
+
+    // Form building (ChildFormLayout.cpp).
+    void BuildForm();
+    void BuildDataArea(QWidget* content);
+    void BuildBasicData(QWidget* content);
+    void BuildGeometry(QWidget* content);
+    void BuildDemandBoxes(QWidget* content);
+    void BuildResults(QWidget* content);
+    void BuildSidePanels(QWidget* content);
+    void BuildFilePanel(QWidget* parent);
+    void BuildLosPage(QWidget* parent);
+    void BuildMenus();
+    void BuildStatusBar();
+
+    // The file panel's boxes follow one another.
+    void ShowDirectory(const QString& path);
+    void ShowFiles();
+
+    void LoadTables();
+    void CreateReportFile();
+    void EnableDocumentCommands();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void SetMenusMerged(bool merged);
+    void WriteOutputs(const weave::CaseFields& f);
+    void Restack(QWidget* above);
+    QString Text(const char* utf8) const;
+
+    TMainForm& main_;
+    weave::Edition edition_;
+    platform::Services services_;
+    QMdiSubWindow* subWindow_ = nullptr;
+    QWidget* dataContent_ = nullptr;
+    QWidget* mainContent_ = nullptr;
+    std::array<QWidget*, 5> clickSections_{}; // the group boxes whose click focuses sbox_data
+    QString directory_;
+    bool paintQueued_ = false;
+    bool menusMerged_ = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Colours and small look helpers shared by the analysis window's source
+// files.
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+
+namespace formlook {
+
+// Enabled input fields are light yellow.
+inline const QColor kInputColor{0xFF, 0xFF, 0x80};
+// Text of the non-weaving (A-C, B-D) and the weaving (A-D, B-C) movements.
+inline const QColor kNonWeavingColor{0x00, 0x00, 0xFF};
+inline const QColor kWeavingColor{0x00, 0x80, 0x00};
+inline const QColor kMaroon{0x80, 0x00, 0x00};
+constexpr int kEditHeight = 21;
+
+inline QColor MovementColor(int m) { return m < 2 ? kNonWeavingColor : kWeavingColor; }
+
+inline void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+inline void SetBold(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+// A hint in the class library's form: "tooltip|status text", or one text
+// for both. Null: no hint.
+inline void SetHint(QWidget* widget, const char* hint)
+{
+    if (!hint) return;
+    const QString text = QString::fromUtf8(hint);
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    widget->setToolTip(bar < 0 ? text : text.left(bar));
+    widget->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
+}
+
+} // namespace formlook
