@@ -65,11 +65,19 @@ QString MapDrivePath(const QString& path, const QString& localRoot)
     return QDir::cleanPath(localRoot + QLatin1Char('/') + rest);
 }
 
+// A folder's address ends in '/', as the view reports it after loading.
+QUrl LocalUrl(const QString& path)
+{
+    if (!path.endsWith(QLatin1Char('/')) && QFileInfo(path).isDir())
+        return QUrl::fromLocalFile(path + QLatin1Char('/'));
+    return QUrl::fromLocalFile(path);
+}
+
 } // namespace
 
 HtmlView::HtmlView(Dialogs* dialogs, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), view_(new QWebEngineView(this)),
-      home_(QUrl::fromLocalFile(QDir::homePath()))
+      home_(LocalUrl(QDir::homePath()))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,12 +128,12 @@ QUrl HtmlView::MapAddress(const QString& address, const QString& localRoot)
             if (encoded.isLocalFile() && QFileInfo::exists(encoded.toLocalFile()))
                 return encoded;
         }
-        return QUrl::fromLocalFile(path);
+        return LocalUrl(path);
     }
     if (DrivePath().match(text).hasMatch())
-        return QUrl::fromLocalFile(MapDrivePath(text, localRoot));
+        return LocalUrl(MapDrivePath(text, localRoot));
     if (text.startsWith(QLatin1Char('/')))
-        return QUrl::fromLocalFile(QDir::cleanPath(text));
+        return LocalUrl(QDir::cleanPath(text));
     return QUrl::fromUserInput(text);
 }
 

@@ -4,7 +4,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 
-target_sources(platform_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ReportFolder.cpp)
+# The help viewer, a shared library, reads Big5 through it.
+set_target_properties(platform_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(platform_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QtServices.cpp
@@ -23,9 +24,9 @@ target_link_libraries(platform_ui
   PUBLIC platform_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::PrintSupport Qt6::WebEngineWidgets
   PRIVATE PkgConfig::XRANDR)
 
-# Every program and test finds the help viewer and other libraries of ours
-# in one folder, next to the executables that choose to be built there.
-set(PELLWORTH_LIBRARY_DIR ${PROJECT_BINARY_DIR}/bin)
+# The help viewer lies next to the programs, where they look for it first:
+# programs are built into this folder too (RUNTIME_OUTPUT_DIRECTORY).
+set(PELLWORTH_RUNTIME_DIR ${PROJECT_BINARY_DIR}/bin CACHE INTERNAL "Folder of the programs and the help viewer")
 
 # The help viewer, loaded at run time by name like the platform's own.
 pkg_check_modules(CHMLIB IMPORTED_TARGET chm)
@@ -46,7 +47,7 @@ if((CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR)) AND EXISTS ${CMAKE_CURREN
     target_link_libraries(hhctrl PRIVATE ${CHM_LIBRARY})
   endif()
   set_target_properties(hhctrl PROPERTIES
-    LIBRARY_OUTPUT_DIRECTORY ${PELLWORTH_LIBRARY_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${PELLWORTH_RUNTIME_DIR}
     CXX_VISIBILITY_PRESET hidden)
   install(TARGETS hhctrl LIBRARY DESTINATION bin)
 endif()

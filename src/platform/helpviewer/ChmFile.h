@@ -56,7 +56,7 @@ public:
 private:
     void ReadSystem();
     void ReadContextMap();
-    QString FindFile(const QString& key, const QString& extension) const;
+    QString FindFile(const QString& extension) const;
 
     QString path_;
     chmFile* handle_ = nullptr;

@@ -1,0 +1,235 @@
+// The embedded HTML view: how addresses are read, navigation with back and
+// forward, pages in the system code page, the report's watermark opacity,
+// save as and printing.
+
+#include "platform/Codepage.h"
+#include "platform/HtmlView.h"
+#include "platform/testing/FakeServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(HtmlViewAddress, ReportPathsDrivesAndWebAddresses)
+{
+    const QString root = QStringLiteral("/home/u");
+    struct Case {
+        const char* address;
+        QUrl expected;
+    };
+    const Case cases[] = {
+        // "file:///" + the report file's path, as the report writer forms it.
+        {"file:////run/user/7/ZEBRO Temp/F_temp/9514.htm",
+         QUrl::fromLocalFile(QStringLiteral("/run/user/7/ZEBRO Temp/F_temp/9514.htm"))},
+        {"file:///tmp/a#b.htm", QUrl::fromLocalFile(QStringLiteral("/tmp/a#b.htm"))},
+        {"file:///C:\\ZEBRO Temp\\F_temp\\1111.htm",
+         QUrl::fromLocalFile(QStringLiteral("/home/u/ZEBRO Temp/F_temp/1111.htm"))},
+        {"C:\\", QUrl::fromLocalFile(root)},
+        {"c:", QUrl::fromLocalFile(root)},
+        {"D:\\Data\\x.htm", QUrl::fromLocalFile(QStringLiteral("/home/u/Data/x.htm"))},
+        {"/etc/../etc/hosts", QUrl::fromLocalFile(QStringLiteral("/etc/hosts"))},
+        {"www.example.com", QUrl(QStringLiteral("http://www.example.com"))},
+        {"https://example.com/a?b=1", QUrl(QStringLiteral("https://example.com/a?b=1"))},
+        {"  ", QUrl(QStringLiteral("about:blank"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(HtmlView::MapAddress(QString::fromUtf8(c.address), root), c.expected);
+    }
+}
+
+TEST(HtmlViewAddress, LocationReadBackIsFoundAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a b.htm"));
+    QFile(path).open(QIODevice::WriteOnly);
+    const QString encoded = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    ASSERT_TRUE(encoded.contains(QLatin1String("%20")));
+    EXPECT_EQ(HtmlView::MapAddress(encoded, QStringLiteral("/home/u")), QUrl::fromLocalFile(path));
+}
+
+namespace {
+
+// A page like the analysis report: Big5 text without a charset, and the
+// watermark with the legacy opacity filter behind the table.
+QByteArray ReportPage(const QString& watermark, const char* text)
+{
+    const std::string utf8 = "<html><style>table{font:12pt 標楷體}</style><body><img id=\"layer\" src=\"" +
+                             watermark.toStdString() +
+                             "\" style=\"position:absolute;filter:alpha(opacity=35);   left:80; "
+                             "top:300;z-index:-5\" name=\"layer\" width=\"510\" height=\"250\" >"
+                             "<table border=\"0\" cellspacing=0 cellpadding=4><tr><td id=\"cell\">" +
+                             text + "</td></tr></table>\n</body></html>\n";
+    return QByteArray::fromStdString(ToCrLf(ToAnsi(utf8)));
+}
+
+class HtmlViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        view.resize(800, 600);
+        view.show();
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(folder).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    // Navigates as the windows do and waits for the page.
+    bool NavigateAndWait(const QString& address)
+    {
+        QSignalSpy loaded(&view, &HtmlView::LoadFinished);
+        view.Navigate(address);
+        return loaded.wait(20000) && loaded.front().front().toBool();
+    }
+    bool WaitFor(const std::function<void()>& step)
+    {
+        QSignalSpy loaded(&view, &HtmlView::LoadFinished);
+        step();
+        return loaded.wait(20000);
+    }
+
+    QVariant Js(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        view.view()->page()->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        return result;
+    }
+    QString BodyText() { return Js(QStringLiteral("document.body.innerText")).toString(); }
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("ZEBRO Temp/F_temp"));
+    platform::testing::FakeDialogs dialogs;
+    HtmlView view{&dialogs};
+};
+
+} // namespace
+
+TEST_F(HtmlViewTest, ReportPageIsReadInBig5WithTheWatermarkAt35Percent)
+{
+    const QString picture = QDir(dir.path()).filePath(QStringLiteral("QRV.gif"));
+    const QString report = Write(QStringLiteral("9514.htm"), ReportPage(picture, "尖峰小時交通量"));
+    QSignalSpy completed(&view, &HtmlView::NavigateComplete2);
+
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+
+    EXPECT_EQ(view.LocationURL(), QUrl::fromLocalFile(report).toString());
+    ASSERT_EQ(completed.size(), 1);
+    EXPECT_EQ(completed.front().front().toString(), view.LocationURL());
+    EXPECT_TRUE(BodyText().contains(QStringLiteral("尖峰小時交通量")));
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('layer')).opacity")).toString(),
+              QStringLiteral("0.35"));
+    // Placed as the report asks, behind the text.
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('layer')).left")).toString(),
+              QStringLiteral("80px"));
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('layer')).zIndex")).toString(),
+              QStringLiteral("-5"));
+}
+
+TEST_F(HtmlViewTest, RewrittenReportShowsItsNewContent)
+{
+    const QString report = Write(QStringLiteral("1111.htm"), ReportPage(QString(), "first"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    Write(QStringLiteral("1111.htm"), ReportPage(QString(), "second"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    EXPECT_TRUE(BodyText().contains(QStringLiteral("second")));
+}
+
+TEST_F(HtmlViewTest, BackAndForwardWalkTheHistory)
+{
+    const QString a = Write(QStringLiteral("a.htm"), ReportPage(QString(), "page a"));
+    const QString b = Write(QStringLiteral("b.htm"), ReportPage(QString(), "page b"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + a));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + b));
+    QSignalSpy completed(&view, &HtmlView::NavigateComplete2);
+
+    ASSERT_TRUE(WaitFor([&] { view.GoBack(); }));
+    EXPECT_EQ(view.LocationURL(), QUrl::fromLocalFile(a).toString());
+    EXPECT_TRUE(BodyText().contains(QStringLiteral("page a")));
+    ASSERT_TRUE(WaitFor([&] { view.GoForward(); }));
+    EXPECT_EQ(view.LocationURL(), QUrl::fromLocalFile(b).toString());
+    ASSERT_TRUE(WaitFor([&] { view.Refresh(); }));
+    EXPECT_EQ(view.LocationURL(), QUrl::fromLocalFile(b).toString());
+
+    ASSERT_EQ(completed.size(), 3);
+    EXPECT_EQ(completed[0].front().toString(), QUrl::fromLocalFile(a).toString());
+    EXPECT_EQ(completed[1].front().toString(), QUrl::fromLocalFile(b).toString());
+}
+
+TEST_F(HtmlViewTest, DriveRootShowsTheHomeFolderAndHomeGoesThere)
+{
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("C:\\")));
+    EXPECT_EQ(QUrl(view.LocationURL()), QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/")));
+    const QString a = Write(QStringLiteral("a.htm"), ReportPage(QString(), "page a"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + a));
+    ASSERT_TRUE(WaitFor([&] { view.GoHome(); }));
+    EXPECT_EQ(QUrl(view.LocationURL()), view.HomeUrl());
+}
+
+TEST_F(HtmlViewTest, MissingReportIsStillNavigatedTo)
+{
+    const QString missing = QDir(folder).filePath(QStringLiteral("404.htm"));
+    QSignalSpy completed(&view, &HtmlView::NavigateComplete2);
+    view.Navigate(QStringLiteral("file:///") + missing);
+    ASSERT_TRUE(completed.wait(20000));
+    EXPECT_EQ(completed.front().front().toString(), QUrl::fromLocalFile(missing).toString());
+}
+
+TEST_F(HtmlViewTest, SaveAsWritesTheShownFileByteForByte)
+{
+    const QByteArray bytes = ReportPage(QStringLiteral("/x/QRV.gif"), "尖峰小時");
+    const QString report = Write(QStringLiteral("9514.htm"), bytes);
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+
+    const QString target = dir.filePath(QStringLiteral("saved.htm"));
+    dialogs.saveNames = {target};
+    view.ExecWB(HtmlView::OLECMDID_SAVEAS, HtmlView::OLECMDEXECOPT_PROMPTUSER);
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].defaultExtension, QStringLiteral("htm"));
+    EXPECT_TRUE(dialogs.saveRequests[0].overwritePrompt);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
+
+    // Cancelled: nothing is written.
+    QFile::remove(target);
+    view.ExecWB(HtmlView::OLECMDID_SAVEAS, HtmlView::OLECMDEXECOPT_PROMPTUSER);
+    EXPECT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(HtmlViewTest, PrintsTheShownPage)
+{
+    const QString report = Write(QStringLiteral("p.htm"), ReportPage(QString(), "print me"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(view.PrintTo(&printer));
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5).startsWith("%PDF"));
+}

@@ -1,0 +1,234 @@
+// Message boxes, file dialogs, shell and clock of the production services,
+// and the scripted fakes the other tests rely on.
+
+#include "platform/QtServices.h"
+#include "platform/testing/FakeServices.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// Runs action on the first modal widget that appears while call runs.
+template <typename Call>
+auto WithModal(const std::function<void(QWidget*)>& action, Call call)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            action(modal);
+        }
+    });
+    timer->start();
+    auto result = call();
+    delete timer;
+    return result;
+}
+
+struct BoxCase {
+    int flags;
+    QMessageBox::Icon icon;
+    std::vector<QMessageBox::StandardButton> buttons;
+    std::vector<int> results;
+};
+
+} // namespace
+
+TEST(MessageBoxFlags, GiveIconAndButtons)
+{
+    using MB = QMessageBox;
+    const BoxCase cases[] = {
+        {0, MB::NoIcon, {MB::Ok}, {IDOK}},
+        {16, MB::Critical, {MB::Ok}, {IDOK}},
+        {48, MB::Warning, {MB::Ok}, {IDOK}},
+        {36, MB::Question, {MB::Yes, MB::No}, {IDYES, IDNO}},
+        {MB_YESNOCANCEL, MB::NoIcon, {MB::Yes, MB::No, MB::Cancel}, {IDYES, IDNO, IDCANCEL}},
+        {MB_OKCANCEL | MB_ICONEXCLAMATION, MB::Warning, {MB::Ok, MB::Cancel}, {IDOK, IDCANCEL}},
+        {MB_ICONASTERISK, MB::Information, {MB::Ok}, {IDOK}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const MessageBoxSpec spec = DescribeMessageBox(c.flags);
+        EXPECT_EQ(spec.icon, c.icon);
+        ASSERT_EQ(spec.buttons.size(), c.buttons.size());
+        for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+            EXPECT_EQ(spec.buttons[i].button, c.buttons[i]);
+            EXPECT_EQ(spec.buttons[i].result, c.results[i]);
+        }
+    }
+}
+
+TEST(QtDialogs, MessageBoxShowsTextAndReturnsTheClickedButton)
+{
+    QtDialogs dialogs;
+    QString shownText, shownCaption;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    const int result = WithModal(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            shownCaption = box->windowTitle();
+            shownIcon = box->icon();
+            box->button(QMessageBox::No)->click();
+        },
+        [&] { return dialogs.MessageBox(QStringLiteral("<b>x</b> 要修改嗎?"), QStringLiteral("Warning"), 36); });
+    EXPECT_EQ(result, IDNO);
+    EXPECT_EQ(shownText, QStringLiteral("<b>x</b> 要修改嗎?"));
+    EXPECT_EQ(shownCaption, QStringLiteral("Warning"));
+    EXPECT_EQ(shownIcon, QMessageBox::Question);
+}
+
+TEST(FileFilter, PairsBecomeQtFilters)
+{
+    EXPECT_EQ(ConvertFileFilter(QStringLiteral(
+                  "WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*")),
+              (QStringList{QStringLiteral("WEAVING Files (*.WEA)"), QStringLiteral("Text Files (*.txt)"),
+                           QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(ConvertFileFilter(QStringLiteral("HTML Files|*.htm;*.html|Odd")),
+              QStringList{QStringLiteral("HTML Files (*.htm *.html)")});
+    EXPECT_TRUE(ConvertFileFilter(QString()).isEmpty());
+}
+
+TEST(QtDialogs, SaveDialogAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.filter = QStringLiteral("WEAVING Files (*.WEA)|*.WEA|All Files (*.*)|*.*");
+    request.defaultExtension = QStringLiteral("WEA");
+    request.initialDir = dir.path();
+    request.overwritePrompt = true;
+    const QString chosen = WithModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->nameFilters().front(), QStringLiteral("WEAVING Files (*.WEA)"));
+            dialog->selectFile(QStringLiteral("case1"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        [&] { return dialogs.SaveFileName(request); });
+    EXPECT_EQ(chosen, QDir(dir.path()).filePath(QStringLiteral("case1.WEA")));
+}
+
+TEST(QtDialogs, CancelledOpenDialogGivesAnEmptyName)
+{
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.fileMustExist = true;
+    const QString chosen = WithModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); },
+                                     [&] { return dialogs.OpenFileName(request); });
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST(FakeDialogs, AnswersFromTheQueueThenTheFirstButton)
+{
+    platform::testing::FakeDialogs dialogs;
+    dialogs.answers = {IDNO};
+    std::vector<QString> seenWhileOpen;
+    dialogs.onMessageBox = [&](const platform::testing::FakeDialogs::Box& box) { seenWhileOpen.push_back(box.text); };
+    EXPECT_EQ(dialogs.MessageBox(QStringLiteral("a"), QStringLiteral("c"), 36), IDNO);
+    EXPECT_EQ(dialogs.MessageBox(QStringLiteral("b"), QStringLiteral("c"), MB_YESNOCANCEL), IDYES);
+    EXPECT_EQ(dialogs.MessageBox(QStringLiteral("c"), QStringLiteral("c"), 48), IDOK);
+    dialogs.MessageBeep(MB_ICONEXCLAMATION);
+    ASSERT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_EQ(dialogs.boxes[0].flags, 36);
+    EXPECT_EQ(seenWhileOpen, (std::vector<QString>{"a", "b", "c"}));
+    EXPECT_EQ(dialogs.beeps, std::vector<int>{48});
+
+    dialogs.saveNames = {QStringLiteral("/tmp/x.WEA")};
+    FileDialogRequest request;
+    request.defaultExtension = QStringLiteral("WEA");
+    EXPECT_EQ(dialogs.SaveFileName(request), QStringLiteral("/tmp/x.WEA"));
+    EXPECT_TRUE(dialogs.SaveFileName(request).isEmpty());
+    EXPECT_TRUE(dialogs.OpenFileName(request).isEmpty());
+    EXPECT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openRequests.front().defaultExtension, QStringLiteral("WEA"));
+}
+
+// Receives the addresses QDesktopServices would hand to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST(QtShell, OpenHandsFilesAndAddressesToTheDesktop)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    QtShell shell;
+    EXPECT_TRUE(shell.Execute(QStringLiteral("open"), QStringLiteral("/tmp/a b#1.txt")));
+    EXPECT_TRUE(shell.Execute(QString(), QStringLiteral("http://example.com/x?y=1")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QStringLiteral("/tmp/a b#1.txt")));
+    EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("http://example.com/x?y=1")));
+}
+
+TEST(QtShell, FindStartsAnInstalledSearchToolOrNothing)
+{
+    QTemporaryDir bin;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    QtShell shell;
+    EXPECT_FALSE(shell.Execute(QStringLiteral("find"), QString()));
+
+    const QString marker = bin.filePath(QStringLiteral("started"));
+    QFile tool(bin.filePath(QStringLiteral("catfish")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(marker).toLocal8Bit());
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(shell.Execute(QStringLiteral("find"), QString()));
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+}
+
+TEST(QtClock, ShortDateFormatFromTheLocaleUnlessSet)
+{
+    QtClock clock;
+    EXPECT_FALSE(clock.ShortDateFormat().isEmpty());
+    clock.SetShortDateFormat(QStringLiteral("yyyy/M/d"));
+    EXPECT_EQ(clock.ShortDateFormat(), QStringLiteral("yyyy/M/d"));
+    EXPECT_LE(qAbs(clock.Now().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+TEST(SystemDisplay, WithoutXRandrTheModeIsTheScreenAndCannotChange)
+{
+    // Offscreen: no X server, so the screen's size and no change.
+    auto display = CreateSystemDisplay();
+    DisplayMode before;
+    ASSERT_TRUE(display->CurrentMode(before));
+    EXPECT_GT(before.width, 0);
+    display->ChangeMode(before.width == 1024 ? 800 : 1024, 768);
+    DisplayMode after;
+    ASSERT_TRUE(display->CurrentMode(after));
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+}
+
+#include "test_services.moc"
