@@ -25,6 +25,9 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    // The embedded browser shares its GL contexts; set before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     ::testing::InitGoogleTest(&argc, argv);
     platform::Application app(argc, argv);
