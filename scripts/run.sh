@@ -22,11 +22,19 @@ for picture in QRV.gif qrv_logo_s.gif; do
   [ -e "$img/$picture" ] || [ ! -e "data/$picture" ] || cp "data/$picture" "$img/"
 done
 
+# The embedded browser's sandbox refuses to start for root (a container);
+# an ordinary user keeps it.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
 # The parameter tables, pictures and file history are looked up in the
 # current directory, so the program runs in data/.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display. Run it under a virtual one:"
-  echo "  cd $(pwd)/data && xvfb-run -a -s '-screen 0 1280x1024x24' $exe"
+  prefix=""
+  [ "$(id -u)" = 0 ] && prefix="QTWEBENGINE_DISABLE_SANDBOX=1 "
+  echo "  cd $(pwd)/data && ${prefix}xvfb-run -a -s '-screen 0 1280x1024x24' $exe"
   exit 1
 fi
 cd data && exec "$exe"
