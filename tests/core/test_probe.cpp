@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +17,8 @@ struct ProbeRun {
 
 ProbeRun RunProbe(const std::string& input, const std::string& args = "")
 {
-    const std::string in = ::testing::TempDir() + "/probe_in.txt";
+    // ctest runs the tests of this file side by side: one input file each.
+    const std::string in = ::testing::TempDir() + "/probe_in_" + std::to_string(getpid()) + ".txt";
     std::ofstream(in, std::ios::binary) << input;
     const std::string cmd = std::string(WEAVE_PROBE_PATH) + " " + args + " --fw " PELLWORTH_DATA_DIR "/WEAfw.ini --pcu "
                             PELLWORTH_DATA_DIR "/WEApcu.ini < " + in + " 2>&1";
