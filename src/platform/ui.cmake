@@ -24,10 +24,6 @@ target_link_libraries(platform_ui
   PUBLIC platform_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::PrintSupport Qt6::WebEngineWidgets
   PRIVATE PkgConfig::XRANDR)
 
-# The help viewer lies next to the programs, where they look for it first:
-# programs are built into this folder too (RUNTIME_OUTPUT_DIRECTORY).
-set(PELLWORTH_RUNTIME_DIR ${PROJECT_BINARY_DIR}/bin CACHE INTERNAL "Folder of the programs and the help viewer")
-
 # The help viewer, loaded at run time by name like the platform's own.
 pkg_check_modules(CHMLIB IMPORTED_TARGET chm)
 if(NOT CHMLIB_FOUND)
@@ -46,10 +42,27 @@ if((CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR)) AND EXISTS ${CMAKE_CURREN
     target_include_directories(hhctrl PRIVATE ${CHM_INCLUDE_DIR})
     target_link_libraries(hhctrl PRIVATE ${CHM_LIBRARY})
   endif()
-  set_target_properties(hhctrl PROPERTIES
-    LIBRARY_OUTPUT_DIRECTORY ${PELLWORTH_RUNTIME_DIR}
-    CXX_VISIBILITY_PRESET hidden)
+  set_target_properties(hhctrl PROPERTIES CXX_VISIBILITY_PRESET hidden)
   install(TARGETS hhctrl LIBRARY DESTINATION bin)
+
+  # The programs look for the viewer in their own folder: once every folder
+  # is read, the viewer is built where the programs are, and with them.
+  function(pellworth_place_help_viewer)
+    set(folder ${PROJECT_BINARY_DIR}/bin)
+    if(TARGET Pellworth)
+      get_target_property(folder Pellworth RUNTIME_OUTPUT_DIRECTORY)
+      if(NOT folder)
+        get_target_property(folder Pellworth BINARY_DIR)
+      endif()
+    endif()
+    set_target_properties(hhctrl PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${folder})
+    foreach(program Pellworth enPellworth)
+      if(TARGET ${program})
+        add_dependencies(${program} hhctrl)
+      endif()
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL pellworth_place_help_viewer)
 endif()
 
 # A stand-in that only records the help calls, for tests.

@@ -154,6 +154,10 @@ TEST_F(HelpViewerTest, ContextIdsShowTheirTopicsFromTheFilesMap)
         ASSERT_NE(Viewer(), nullptr);
         EXPECT_EQ(Topic()->source().path(), QString::fromUtf8(c.path));
         EXPECT_TRUE(Topic()->toPlainText().contains(QString::fromUtf8(c.text)));
+        // The contents show where the topic stands.
+        const auto* current = Viewer()->findChild<QTreeWidget*>(QStringLiteral("contents"))->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->data(0, Qt::UserRole).toString(), QString::fromUtf8(c.path));
     }
     // An id the file does not hold leaves the topic as it was.
     help.Call(chm + QStringLiteral(">Main"), HH_HELP_CONTEXT, 99999);

@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +222,25 @@ TEST_F(HtmlViewTest, SaveAsWritesTheShownFileByteForByte)
     view.ExecWB(HtmlView::OLECMDID_SAVEAS, HtmlView::OLECMDEXECOPT_PROMPTUSER);
     EXPECT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(HtmlViewTest, PrintPreviewShowsThePagesOfTheShownPage)
+{
+    const QString report = Write(QStringLiteral("p.htm"), ReportPage(QString(), "preview me"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    int pages = -1;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        timer.stop();
+        pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+        preview->reject();
+    });
+    timer.start(50);
+    view.ExecWB(HtmlView::OLECMDID_PRINTPREVIEW, HtmlView::OLECMDEXECOPT_DONTPROMPTUSER);
+    EXPECT_GE(pages, 1);
 }
 
 TEST_F(HtmlViewTest, PrintsTheShownPage)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -229,6 +230,26 @@ TEST(SystemDisplay, WithoutXRandrTheModeIsTheScreenAndCannotChange)
     ASSERT_TRUE(display->CurrentMode(after));
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
+}
+
+TEST(SystemDisplayX11, ReadsTheModeThroughXRandr)
+{
+    // Run by the CTest entry that starts an X server of 1280 x 1024 without
+    // other modes; elsewhere there is no X server to ask.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (qEnvironmentVariableIsSet("PLATFORM_EXPECT_X11"))
+            FAIL() << "no X server";
+        GTEST_SKIP() << "needs an X server";
+    }
+    auto display = CreateSystemDisplay();
+    DisplayMode mode;
+    ASSERT_TRUE(display->CurrentMode(mode));
+    EXPECT_EQ(mode.width, 1280);
+    EXPECT_EQ(mode.height, 1024);
+    // The server has no 1024 x 768 mode: the change silently does nothing.
+    display->ChangeMode(1024, 768);
+    ASSERT_TRUE(display->CurrentMode(mode));
+    EXPECT_EQ(mode.width, 1280);
 }
 
 #include "test_services.moc"

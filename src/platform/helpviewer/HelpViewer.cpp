@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,9 +125,7 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
             ShowTopic(item->data(kLocalRole).toString());
     });
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpViewer::FilterIndex);
-    connect(topic_, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(topic_->documentTitle().isEmpty() ? QFileInfo(chm_->Path()).fileName()
-                                                                        : topic_->documentTitle()); });
+    connect(topic_, &QTextBrowser::sourceChanged, this, &HelpViewer::TopicChanged);
 }
 
 HelpViewer::~HelpViewer()
@@ -192,6 +191,21 @@ void HelpViewer::ShowTopic(const QString& local)
 {
     if (!local.isEmpty() && TopicUrl(local) != topic_->source())
         topic_->setSource(TopicUrl(local));
+}
+
+void HelpViewer::TopicChanged(const QUrl& url)
+{
+    setWindowTitle(topic_->documentTitle().isEmpty() ? QFileInfo(chm_->Path()).fileName()
+                                                     : topic_->documentTitle());
+    // The contents follow the topic, whichever way it was reached.
+    const QSignalBlocker blocker(contents_);
+    for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
+        if (TopicUrl((*it)->data(0, kLocalRole).toString()) == url) {
+            contents_->setCurrentItem(*it);
+            return;
+        }
+    }
+    contents_->setCurrentItem(nullptr);
 }
 
 void HelpViewer::FilterIndex(const QString& text)

@@ -45,6 +45,7 @@ public:
 
 private:
     void FilterIndex(const QString& text);
+    void TopicChanged(const QUrl& url);
     void Present();
 
     std::unique_ptr<ChmFile> chm_;
