@@ -32,7 +32,7 @@ public:
     HtmlHelp& operator=(const HtmlHelp&) = delete;
 
     // The loaded library, null when it could not be loaded.
-    QLibrary* Module() const { return module_.isLoaded() ? const_cast<QLibrary*>(&module_) : nullptr; }
+    const QLibrary* Module() const { return module_.isLoaded() ? &module_ : nullptr; }
     // The bound entry, null when not bound.
     HtmlHelpProc Proc() const { return proc_; }
     bool IsBound() const { return proc_ != nullptr; }
