@@ -81,10 +81,16 @@ TMyThread::TMyThread(TMainForm& mainForm, QString loadingText)
     // The main window may go first (the program's end): the loop must be
     // over before the steps it posted could reach a window that is gone.
     connect(&mainForm, &QObject::destroyed, this, [this] {
-        requestInterruption();
+        Terminate();
         wait();
     });
     start();
+}
+
+void TMyThread::Terminate()
+{
+    terminated_ = true;
+    requestInterruption();
 }
 
 void TMyThread::run()
@@ -99,7 +105,7 @@ void TMyThread::ProgressTick()
 {
     // A step posted before the stop was requested does nothing, so the bar
     // stays at 0 after the reset.
-    if (isInterruptionRequested()) return;
+    if (terminated_) return;
     mainForm_->SetPanelText(1, loadingText_);
     if (QProgressBar* bar = mainForm_->StatusProgress) bar->setValue(std::min(bar->value() + 1, bar->maximum()));
 }
@@ -126,7 +132,7 @@ void TChiForm::FormCreate()
     const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
     // Only the newest thread is reachable; an older one would move the bar
     // for ever.
-    if (ProgressThread) ProgressThread->requestInterruption();
+    if (ProgressThread) ProgressThread->Terminate();
     ProgressThread = new TMyThread(main_, Text(t.loading));
 
     HelpModule = std::make_unique<platform::HtmlHelp>();
@@ -241,7 +247,7 @@ void TChiForm::FormPaint()
 {
     QProgressBar* bar = main_.StatusProgress;
     if (!ProgressThread || !bar || bar->value() <= 0) return;
-    ProgressThread->requestInterruption();
+    ProgressThread->Terminate();
     while (bar->value() != bar->maximum()) {
         bar->setValue(bar->value() + 1);
         bar->repaint();

@@ -51,6 +51,10 @@ public:
     // Starts at once; the thread deletes itself once its loop has ended.
     explicit TMyThread(TMainForm& mainForm, QString loadingText);
 
+    // Asks the loop to end (UI thread only). A step already posted does
+    // nothing afterwards, even once the loop is over.
+    void Terminate();
+
 protected:
     void run() override;
 
@@ -59,6 +63,7 @@ private:
 
     TMainForm* mainForm_;
     QString loadingText_;
+    bool terminated_ = false; // read and written on the UI thread only
 };
 
 // The progress thread most recently started by an analysis window, until a

@@ -41,7 +41,7 @@ QLineEdit* GridEdit(QGroupBox* box, const char* name, int m, int top, int width,
     auto* edit = Owned(box, new QLineEdit);
     edit->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(m));
     edit->setGeometry(128 + 65 * m, top, width, kEditHeight);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
+    if (maxLength > 0) SetMaxLength(edit, maxLength);
     edit->setText(text);
     return edit;
 }

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -37,7 +38,9 @@ const QColor kOverallColor(0x00, 0x40, 0x80);
 const QColor kInfoBackground(0xFF, 0xFF, 0xE1);
 const QColor kLosBackground(0xFF, 0xA3, 0xD0);
 
-constexpr QSize kDataContentSize(690, 1108);
+constexpr QSize kDataContentSize(684, 1108);
+// The side column (file panel, reference table, quick menu) ends here.
+constexpr int kSideWidth = 312;
 
 // A caption as a label shows it: the doubled ampersand of the stored text
 // stands for one.
@@ -75,7 +78,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& rect, int ma
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(rect);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
+    if (maxLength > 0) SetMaxLength(edit, maxLength);
     return edit;
 }
 
@@ -190,20 +193,23 @@ void TChiForm::BuildForm()
     sbox_main->setFrameShape(QFrame::NoFrame);
     mainContent_ = new QWidget;
     mainContent_->setObjectName(QStringLiteral("sbox_mainContent"));
-    mainContent_->setMinimumSize(1000, 470);
     mainContent_->installEventFilter(this);
     auto* mainLayout = new QHBoxLayout(mainContent_);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->addStretch(1);
     sbox_main->setWidget(mainContent_);
 
+    // The data area stands at the right edge, as wide as its sections.
     sbox_data = new QScrollArea(mainContent_);
     sbox_data->setObjectName(QStringLiteral("sbox_data"));
-    sbox_data->setFixedWidth(kDataContentSize.width() + 18);
     sbox_data->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sbox_data->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sbox_data->setFocusPolicy(Qt::ClickFocus);
     sbox_data->viewport()->installEventFilter(this);
+    const int dataWidth = kDataContentSize.width() + 2 * sbox_data->frameWidth() +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    sbox_data->setFixedWidth(dataWidth);
+    mainContent_->setMinimumSize(kSideWidth + dataWidth, 470);
     mainLayout->addWidget(sbox_data);
     dataContent_ = new QWidget;
     dataContent_->setObjectName(QStringLiteral("sbox_dataContent"));
@@ -645,7 +651,7 @@ void TChiForm::BuildGeometry(QWidget* content)
     cbo_limit->setEditable(true);
     cbo_limit->setInsertPolicy(QComboBox::NoInsert);
     cbo_limit->addItems({QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("110")});
-    cbo_limit->lineEdit()->setMaxLength(3);
+    SetMaxLength(cbo_limit->lineEdit(), 3);
     SetAlphanumeric(cbo_limit);
     unit(9, "kph", 198, "lab_unit5");
 

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
 #include <QString>
+#include <QValidator>
 #include <QWidget>
 
 namespace formlook {
@@ -44,5 +46,36 @@ inline void SetHint(QWidget* widget, const char* hint)
     widget->setToolTip(bar < 0 ? text : text.left(bar));
     widget->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
 }
+
+// A limit on the length of what the user types into an edit. Unlike the
+// edit's own maximum length it leaves a longer text that the program writes
+// whole ("0.535" in a four-character fhv field), and such a text may still
+// be shortened.
+class TypedLengthLimit : public QValidator {
+public:
+    TypedLengthLimit(QLineEdit* edit, int maxLength)
+        : QValidator(edit), edit_(edit), max_(maxLength), last_(static_cast<int>(edit->text().size()))
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { last_ = static_cast<int>(text.size()); });
+        edit->setValidator(this);
+    }
+
+    int MaxLength() const { return max_; }
+
+    State validate(QString& input, int&) const override
+    {
+        // A text the program writes leaves the edit unmodified.
+        if (!edit_->isModified()) return Acceptable;
+        const auto length = static_cast<int>(input.size());
+        return length > max_ && length > last_ ? Invalid : Acceptable;
+    }
+
+private:
+    const QLineEdit* edit_;
+    int max_;
+    int last_; // length of the text before the change being validated
+};
+
+inline void SetMaxLength(QLineEdit* edit, int maxLength) { new TypedLengthLimit(edit, maxLength); }
 
 } // namespace formlook

@@ -1,0 +1,320 @@
+// New, Save, Save As and Close on analysis windows, the save prompt of a
+// window's close, and the main window's close with open windows.
+
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDYES;
+using weave::Edition;
+
+namespace {
+
+class FileCommandsTest : public WindowTest {
+protected:
+    QString Prompt(const QString& docName) const
+    {
+        return chinese() ? QStringLiteral("您要將變更儲存到") + docName + QStringLiteral("嗎？")
+                         : QStringLiteral("The file has changed. Save Changes？");
+    }
+
+    // Closes the window as its title bar does; true when it went.
+    bool Close(TChiForm* w)
+    {
+        QPointer<QMdiSubWindow> window = w->SubWindow();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }
+};
+
+// --- New -----------------------------------------------------------------------
+
+TEST_P(FileCommandsTest, NewCaptionsCountTheChildrenAfterCreation)
+{
+    TChiForm* first = NewWindow();
+    TChiForm* second = NewWindow();
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("WEAVING1"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("WEAVING2"));
+    EXPECT_EQ(second->SubWindow()->windowTitle(), QStringLiteral("WEAVING2"));
+    Main().NewAnaType = 2;
+    ASSERT_TRUE(Close(first));
+    TChiForm* third = NewWindow();
+    EXPECT_EQ(third->windowTitle(), QStringLiteral("WEAVING2"));
+    EXPECT_EQ(third->DocName, QStringLiteral("WEAVING2"));
+    // Every New starts a type A analysis.
+    EXPECT_EQ(Main().NewAnaType, 0);
+    EXPECT_EQ(third->AnaType, 1);
+}
+
+// --- Save and Save As ------------------------------------------------------------
+
+TEST_P(FileCommandsTest, SaveOfANewWindowAsksForANameAndMarksItSaved)
+{
+    TChiForm* w = NewWindow();
+    Type(w->edt_anaman, QStringLiteral("Lee"));
+    w->MarkModified();
+    w->TerrChanged = true;
+    const QString path = TempPath(QStringLiteral("case1.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+
+    Main().FileSave();
+
+    ASSERT_EQ(fakes_.dialogs.saveRequests.size(), 1u);
+    const platform::FileDialogRequest& request = fakes_.dialogs.saveRequests[0];
+    EXPECT_EQ(request.fileName, QStringLiteral("WEAVING1.WEA"));
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("WEA"));
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(w->CaseFilePath, path);
+    EXPECT_EQ(w->windowTitle(), path);
+    EXPECT_EQ(w->DocName, path);
+    EXPECT_EQ(w->Tag, 0);
+    EXPECT_FALSE(w->InputsChanged());
+    EXPECT_FALSE(Main().FileSaveItem->isEnabled());
+    EXPECT_FALSE(Main().sbtn_save->isEnabled());
+
+    // A saved window saves again without a dialog; Save As proposes the
+    // caption, the full path, with ".WEA" once more.
+    Main().FileSave();
+    EXPECT_EQ(fakes_.dialogs.saveRequests.size(), 1u);
+    Main().FileSaveAs();
+    ASSERT_EQ(fakes_.dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(fakes_.dialogs.saveRequests[1].fileName, path + QStringLiteral(".WEA"));
+}
+
+TEST_P(FileCommandsTest, CancelledSaveAsMarksTheWindowChanged)
+{
+    TChiForm* w = NewWindow();
+    Main().FileSaveAs();
+    EXPECT_EQ(w->Tag, 1);
+    EXPECT_TRUE(w->CaseFilePath.isEmpty());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("WEAVING1"));
+}
+
+TEST_P(FileCommandsTest, FailedWriteIsToldAndLeavesTheWindowUnsaved)
+{
+    TChiForm* w = NewWindow();
+    Type(w->edt_compan, QStringLiteral("x"));
+    const QString path = TempPath(QStringLiteral("missing/folder/case.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+
+    Main().FileSave();
+
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    const auto& box = fakes_.dialogs.boxes[0];
+    EXPECT_TRUE(box.text.contains(path)) << box.text.toStdString();
+    EXPECT_EQ(box.caption, chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
+    EXPECT_EQ(box.flags, platform::MB_ICONSTOP);
+    EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONSTOP});
+    EXPECT_EQ(w->Tag, 1);
+    EXPECT_TRUE(w->CaseFilePath.isEmpty());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("WEAVING1"));
+    EXPECT_EQ(w->DocName, QStringLiteral("WEAVING1"));
+    EXPECT_TRUE(w->InputsChanged());
+    EXPECT_TRUE(Main().FileSaveItem->isEnabled());
+}
+
+TEST_P(FileCommandsTest, FailedSaveKeepsThePreviousFile)
+{
+    TChiForm* w = NewWindow();
+    const QString path = TempPath(QStringLiteral("kept.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+    Main().FileSave();
+    const std::string before = FileBytes(path);
+    ASSERT_FALSE(before.empty());
+
+    // The folder turns read-only: the new text cannot be written beside the
+    // file, and the old file stays as it was.
+    QFile::setPermissions(TempPath(QString()), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Type(w->edt_anaman, QStringLiteral("changed"));
+    Main().FileSave();
+    QFile::setPermissions(TempPath(QString()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (fakes_.dialogs.boxes.empty()) GTEST_SKIP() << "the folder stayed writable (running as root)";
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(w->Tag, 1);
+    EXPECT_EQ(w->CaseFilePath, path);
+}
+
+// --- the save prompt on close --------------------------------------------------------
+
+TEST_P(FileCommandsTest, UnchangedWindowClosesWithoutAsking)
+{
+    TChiForm* w = NewWindow();
+    const QString report = w->ReportFile;
+    // A changed date is not a change that needs saving.
+    w->DateTimePicker->setDate(QDate(2020, 1, 2));
+    Main().OpenChildCount = 1;
+    ASSERT_TRUE(Close(w));
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    EXPECT_FALSE(QFile::exists(report));
+    EXPECT_EQ(Main().OpenChildCount, 0);
+    // The last window took the document commands with it.
+    for (QAction* item : {Main().FileSaveItem, Main().FileSaveAsItem, Main().FileClose, Main().FilePreview,
+                          Main().FilePrintItem, Main().EditMenu->menuAction(), Main().WindowMenu->menuAction()}) {
+        EXPECT_FALSE(item->isEnabled());
+        EXPECT_FALSE(item->isVisible());
+    }
+    for (QToolButton* button : {Main().sbtn_save, Main().sbtn_print, Main().sbtn_paste, Main().sbtn_title})
+        EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_P(FileCommandsTest, ClosingOneOfTwoWindowsLeavesTheCommandsOn)
+{
+    TChiForm* first = NewWindow();
+    NewWindow();
+    ASSERT_TRUE(Close(first));
+    EXPECT_TRUE(Main().FileSaveAsItem->isVisible());
+    EXPECT_TRUE(Main().FileClose->isEnabled());
+}
+
+struct PromptCase {
+    const char* name;
+    std::vector<int> answers;  // prompt, then nothing more
+    bool saveAsCancelled;      // the Save As dialog gets no name
+    bool closes;
+    bool saved;
+};
+
+class ClosePromptTest : public FileCommandsTest {};
+
+TEST_P(ClosePromptTest, EveryAnswerOfThePrompt)
+{
+    const PromptCase cases[] = {
+        {"yes, saved", {IDYES}, false, true, true},
+        {"yes, save as cancelled", {IDYES}, true, false, false},
+        {"no", {IDNO}, false, true, false},
+        {"cancel", {IDCANCEL}, false, false, false},
+    };
+    for (const PromptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes_.dialogs.boxes.clear();
+        fakes_.dialogs.beeps.clear();
+        fakes_.dialogs.saveRequests.clear();
+        TChiForm* w = NewWindow();
+        const QString report = w->ReportFile;
+        const QString docName = w->DocName;
+        const QString path = TempPath(QString::fromLatin1(c.name) + QStringLiteral(".WEA"));
+        // Only the grade changed (an up-down handler sets the flag so).
+        w->edt_grad->setModified(true);
+        fakes_.dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        if (!c.saveAsCancelled) fakes_.dialogs.saveNames.push_back(path);
+        const int before = ChildCount();
+        Main().OpenChildCount = before;
+
+        const bool closed = Close(w);
+
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(docName));
+        EXPECT_EQ(fakes_.dialogs.boxes[0].caption, QStringLiteral("QRV KALDORINE"));
+        EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_YESNOCANCEL);
+        EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONEXCLAMATION});
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(ChildCount(), before - (c.closes ? 1 : 0));
+        EXPECT_EQ(Main().OpenChildCount, before - (c.closes ? 1 : 0));
+        EXPECT_EQ(QFile::exists(path), c.saved);
+        EXPECT_EQ(fakes_.dialogs.saveRequests.size(), c.answers[0] == IDYES ? 1u : 0u);
+        // The report goes before the question, whatever the answer.
+        EXPECT_FALSE(QFile::exists(report));
+        if (!closed) {
+            EXPECT_EQ(w->Tag, c.saveAsCancelled ? 1 : 0);
+            fakes_.dialogs.saveNames.clear();
+        }
+        fakes_.dialogs.saveNames.clear();
+    }
+}
+
+TEST_P(ClosePromptTest, SavedWindowIsNamedByItsPath)
+{
+    TChiForm* w = NewWindow();
+    const QString path = TempPath(QStringLiteral("named.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+    Main().FileSave();
+    Type(w->edt_compan, QStringLiteral("x"));
+    fakes_.dialogs.answers.push_back(IDCANCEL);
+    EXPECT_FALSE(Close(w));
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(path));
+    // A combo's changed flag alone asks too.
+    w->edt_compan->setModified(false);
+    w->LimitChanged = true;
+    fakes_.dialogs.answers.push_back(IDCANCEL);
+    EXPECT_FALSE(Close(w));
+    EXPECT_EQ(fakes_.dialogs.boxes.size(), 2u);
+}
+
+// --- the main window's close ---------------------------------------------------------
+
+TEST_P(FileCommandsTest, MainWindowClosesEveryUnchangedChild)
+{
+    NewWindow();
+    NewWindow();
+    NewWindow();
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&Main(), &event);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(ChildCount(), 0);
+    EXPECT_EQ(Main().OpenChildCount, 0);
+}
+
+TEST_P(FileCommandsTest, MainWindowStaysWhenAChildRefuses)
+{
+    TChiForm* first = NewWindow();
+    TChiForm* second = NewWindow();
+    Type(first->edt_anaman, QStringLiteral("a"));
+    Type(second->edt_anaman, QStringLiteral("b"));
+    QPointer<TChiForm> firstAlive(first);
+    QPointer<TChiForm> secondAlive(second);
+    // The active window (the second) is asked first: No; then Cancel.
+    fakes_.dialogs.answers = {IDNO, IDCANCEL};
+
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&Main(), &event);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(event.isAccepted());
+    EXPECT_EQ(fakes_.dialogs.boxes.size(), 2u);
+    EXPECT_TRUE(secondAlive.isNull());
+    EXPECT_FALSE(firstAlive.isNull());
+    EXPECT_EQ(Main().OpenChildCount, 1);
+    EXPECT_EQ(ChildCount(), 1);
+}
+
+TEST_P(FileCommandsTest, CloseCommandClosesTheActiveChild)
+{
+    TChiForm* first = NewWindow();
+    QPointer<TChiForm> second(NewWindow());
+    Main().OpenChildCount = 2;
+    Main().FileCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(Current(), first);
+    // With no child the command does nothing.
+    Main().FileCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Main().FileCloseClick();
+    EXPECT_EQ(ChildCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FileCommandsTest, ::testing::Values(Edition::Chinese, Edition::English),
+                         EditionParamName);
+INSTANTIATE_TEST_SUITE_P(Editions, ClosePromptTest, ::testing::Values(Edition::Chinese, Edition::English),
+                         EditionParamName);
+
+} // namespace

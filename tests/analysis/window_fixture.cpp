@@ -1,0 +1,64 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using weave::Edition;
+
+const char* EditionName(Edition edition) { return edition == Edition::Chinese ? "Pellworth" : "enPellworth"; }
+
+std::string EditionParamName(const ::testing::TestParamInfo<Edition>& info) { return EditionName(info.param); }
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(dirs_.isValid());
+    MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+}
+
+void WindowTest::TearDown() { main_.reset(); }
+
+void WindowTest::MakeMain(const QString& currentDir)
+{
+    main_.reset();
+    TMainForm::Options options;
+    options.edition = edition();
+    options.services = fakes_.services();
+    options.currentDir = currentDir;
+    options.reportFolder = ReportFolder();
+    options.appDataRoot = TempPath(QStringLiteral("appdata"));
+    main_ = std::make_unique<TMainForm>(options);
+    main_->resize(1024, 768);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+}
+
+TChiForm* WindowTest::NewWindow()
+{
+    main_->FileNew();
+    return Current();
+}
+
+TChiForm* WindowTest::Current() const
+{
+    QMdiSubWindow* window = main_->mdiArea()->currentSubWindow();
+    return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
+}
+
+int WindowTest::ChildCount() const { return static_cast<int>(main_->mdiArea()->subWindowList().size()); }
+
+QString WindowTest::ReportFolder() const { return dirs_.filePath(QStringLiteral("ZEBRO Temp/F_temp")); }
+
+QString WindowTest::TempPath(const QString& name) const { return dirs_.filePath(name); }
+
+void WindowTest::Type(QWidget* edit, const QString& text) { QTest::keyClicks(edit, text); }
+
+std::string FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
