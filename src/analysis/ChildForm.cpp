@@ -116,6 +116,8 @@ void TMyThread::ProgressTick()
 TChiForm::TChiForm(TMainForm& mainForm, weave::Edition edition, const platform::Services& services)
     : main_(mainForm), edition_(edition), services_(services)
 {
+    // The form's pictures live in the static library's resources.
+    Q_INIT_RESOURCE(analysis);
     setObjectName(QStringLiteral("ChiForm"));
     BuildForm();
     WriteControls(weave::CaseFields{});

@@ -20,8 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -39,8 +38,9 @@ const QColor kInfoBackground(0xFF, 0xFF, 0xE1);
 const QColor kLosBackground(0xFF, 0xA3, 0xD0);
 
 constexpr QSize kDataContentSize(684, 1108);
-// The side column (file panel, reference table, quick menu) ends here.
+// The side column (quick menu, file panel, reference table) ends here.
 constexpr int kSideWidth = 312;
+constexpr int kSideHeight = 400;
 
 // A caption as a label shows it: the doubled ampersand of the stored text
 // stands for one.
@@ -107,68 +107,6 @@ TUpDown* MakeUpDown(QWidget* parent, const char* name, const QLineEdit* edit, in
     return upDown;
 }
 
-// The weaving segment seen from above: the freeway from A to C with the
-// on-ramp B joining and the off-ramp D leaving, the non-weaving movements in
-// blue and the weaving ones in green.
-QPixmap DrawRoad(const QSize& size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double w = size.width();
-    const double h = size.height();
-
-    QPainterPath road;
-    road.addRect(0, h * 0.22, w, h * 0.34);
-    QPainterPath onRamp;
-    onRamp.moveTo(0, h * 0.92);
-    onRamp.lineTo(w * 0.24, h * 0.56);
-    onRamp.lineTo(w * 0.36, h * 0.56);
-    onRamp.lineTo(w * 0.12, h * 0.92);
-    QPainterPath offRamp;
-    offRamp.moveTo(w, h * 0.92);
-    offRamp.lineTo(w * 0.76, h * 0.56);
-    offRamp.lineTo(w * 0.64, h * 0.56);
-    offRamp.lineTo(w * 0.88, h * 0.92);
-    p.fillPath(road.united(onRamp).united(offRamp), QColor(0xC8, 0xC8, 0xC8));
-    p.setPen(QPen(Qt::white, 1, Qt::DashLine));
-    p.drawLine(QPointF(0, h * 0.39), QPointF(w, h * 0.39));
-    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-    p.drawLine(QPointF(w * 0.30, h * 0.56), QPointF(w * 0.70, h * 0.56));
-
-    auto arrow = [&p](const QColor& color, const QVector<QPointF>& points) {
-        p.setPen(QPen(color, 1.6));
-        p.drawPolyline(points.data(), static_cast<int>(points.size()));
-        const QPointF tip = points.last();
-        const QPointF from = points[points.size() - 2];
-        const QLineF back(tip, from);
-        QLineF wing1 = back;
-        wing1.setLength(5);
-        wing1.setAngle(back.angle() + 28);
-        QLineF wing2 = back;
-        wing2.setLength(5);
-        wing2.setAngle(back.angle() - 28);
-        p.drawLine(wing1);
-        p.drawLine(wing2);
-    };
-    arrow(kNonWeavingColor, {{w * 0.06, h * 0.30}, {w * 0.94, h * 0.30}});
-    arrow(kNonWeavingColor, {{w * 0.08, h * 0.86}, {w * 0.32, h * 0.50}, {w * 0.68, h * 0.50}, {w * 0.92, h * 0.86}});
-    arrow(kWeavingColor, {{w * 0.06, h * 0.36}, {w * 0.56, h * 0.44}, {w * 0.80, h * 0.78}});
-    arrow(kWeavingColor, {{w * 0.20, h * 0.78}, {w * 0.44, h * 0.44}, {w * 0.94, h * 0.36}});
-
-    p.setPen(Qt::black);
-    QFont font = p.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRectF(1, 0, 12, h * 0.22), Qt::AlignCenter, QStringLiteral("A"));
-    p.drawText(QRectF(w - 13, 0, 12, h * 0.22), Qt::AlignCenter, QStringLiteral("C"));
-    p.drawText(QRectF(w * 0.14, h * 0.80, 12, h * 0.2), Qt::AlignCenter, QStringLiteral("B"));
-    p.drawText(QRectF(w * 0.86 - 12, h * 0.80, 12, h * 0.2), Qt::AlignCenter, QStringLiteral("D"));
-    return pixmap;
-}
-
 } // namespace
 
 QString TChiForm::Text(const char* utf8) const { return Utf8(utf8); }
@@ -191,6 +129,7 @@ void TChiForm::BuildForm()
     sbox_main->setObjectName(QStringLiteral("sbox_main"));
     sbox_main->setWidgetResizable(true);
     sbox_main->setFrameShape(QFrame::NoFrame);
+    sbox_main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mainContent_ = new QWidget;
     mainContent_->setObjectName(QStringLiteral("sbox_mainContent"));
     mainContent_->installEventFilter(this);
@@ -209,7 +148,7 @@ void TChiForm::BuildForm()
     const int dataWidth = kDataContentSize.width() + 2 * sbox_data->frameWidth() +
                           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     sbox_data->setFixedWidth(dataWidth);
-    mainContent_->setMinimumSize(kSideWidth + dataWidth, 470);
+    mainContent_->setMinimumSize(kSideWidth + dataWidth, kSideHeight);
     mainLayout->addWidget(sbox_data);
     dataContent_ = new QWidget;
     dataContent_->setObjectName(QStringLiteral("sbox_dataContent"));
@@ -224,6 +163,9 @@ void TChiForm::BuildForm()
     CppWeb->setObjectName(QStringLiteral("CppWeb"));
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 2);
+    // Applied in proportion at the first layout: the inputs above, the
+    // report below.
+    Splitter1->setSizes({600, 400});
     Splitter1->setChildrenCollapsible(false);
 
     BuildStatusBar();
@@ -258,7 +200,7 @@ void TChiForm::BuildFilePanel(QWidget* parent)
     panel_file = new QFrame(parent);
     panel_file->setObjectName(QStringLiteral("panel_file"));
     panel_file->setFrameShape(QFrame::StyledPanel);
-    panel_file->setGeometry(8, 36, 303, 236);
+    panel_file->setGeometry(8, 36, 303, 184);
 
     DriveComboBox1 = new QComboBox(panel_file);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
@@ -269,18 +211,18 @@ void TChiForm::BuildFilePanel(QWidget* parent)
 
     DirectoryListBox1 = new QListWidget(panel_file);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    DirectoryListBox1->setGeometry(4, 30, 295, 112);
+    DirectoryListBox1->setGeometry(4, 30, 295, 76);
     SetHint(DirectoryListBox1, t.directoryHint);
 
     FileListBox1 = new QListWidget(panel_file);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setGeometry(4, 146, 295, 60);
+    FileListBox1->setGeometry(4, 110, 295, 44);
     FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     SetHint(FileListBox1, t.fileHint);
 
     FilterComboBox1 = new QComboBox(panel_file);
     FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-    FilterComboBox1->setGeometry(4, 210, 295, 22);
+    FilterComboBox1->setGeometry(4, 158, 295, 22);
     for (const auto& [text, mask] : weave::kFileFilters)
         FilterComboBox1->addItem(Text(text), Text(mask));
     SetHint(FilterComboBox1, t.filterHint);
@@ -342,14 +284,14 @@ void TChiForm::BuildLosPage(QWidget* parent)
     const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
     page_los = new QTabWidget(parent);
     page_los->setObjectName(QStringLiteral("page_los"));
-    page_los->setGeometry(8, 280, 303, 190);
+    page_los->setGeometry(8, 226, 303, kSideHeight - 226);
     tab_los = new QWidget;
     tab_los->setObjectName(QStringLiteral("tab_los"));
     page_los->addTab(tab_los, Text(t.tab_los));
 
     gbox_seplos = new QGroupBox(tab_los);
     gbox_seplos->setObjectName(QStringLiteral("gbox_seplos"));
-    gbox_seplos->setGeometry(4, 2, 290, 134);
+    gbox_seplos->setGeometry(4, 2, 290, 122);
     gbox_seplos->setAutoFillBackground(true);
     SetColor(gbox_seplos, QPalette::Window, kLosBackground);
     gbox_seplos->installEventFilter(this);
@@ -365,12 +307,12 @@ void TChiForm::BuildLosPage(QWidget* parent)
     add(Text(t.losNonWeaving), QRect(60, 6, 110, 16), kNonWeavingColor)->setAlignment(Qt::AlignCenter);
     add(Text(t.losWeaving), QRect(172, 6, 110, 16), kWeavingColor)->setAlignment(Qt::AlignCenter);
     for (int level = 0; level < 6; ++level) {
-        const int top = 26 + 17 * level;
+        const int top = 24 + 16 * level;
         add(QString(QLatin1Char(static_cast<char>('A' + level))), QRect(18, top, 20, 16));
         add(Text(weave::kLosRanges[static_cast<size_t>(level)][0]), QRect(60, top, 110, 16), kNonWeavingColor);
         add(Text(weave::kLosRanges[static_cast<size_t>(level)][1]), QRect(172, top, 110, 16), kWeavingColor);
     }
-    MakeLabel(tab_los, Text(t.losNote), QRect(8, 140, 286, 18), "lab_losnote");
+    MakeLabel(tab_los, Text(t.losNote), QRect(8, 126, 286, 18), "lab_losnote");
 }
 
 void TChiForm::BuildStatusBar()
@@ -382,7 +324,7 @@ void TChiForm::BuildStatusBar()
     child_SBarPanels[0] = new QLabel(Text(t.statusBest), child_SBar);
     child_SBarPanels[1] = new QLabel(Text(t.statusMode), child_SBar);
     child_SBarPanels[1]->setFixedWidth(200);
-    child_SBarPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    child_SBarPanels[1]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     child_SBar->addWidget(child_SBarPanels[0], 1);
     child_SBar->addPermanentWidget(child_SBarPanels[1]);
 }
@@ -461,10 +403,10 @@ void TChiForm::BuildBasicData(QWidget* content)
 
     // Two columns of label and field; the project description spans both.
     const int leftLabel = 8;
-    const int leftField = chinese ? 78 : 132;
+    const int leftField = chinese ? 78 : 148;
     const int leftWidth = chinese ? 193 : 129;
-    const int rightLabel = chinese ? 290 : 272;
-    const int rightField = chinese ? 362 : 386;
+    const int rightLabel = chinese ? 290 : 287;
+    const int rightField = chinese ? 362 : 402;
     const int rightWidth = chinese ? 241 : 193;
     const int descriptionWidth = chinese ? 513 : 441;
     const int rowTop = 8;
@@ -551,17 +493,21 @@ void TChiForm::BuildGeometry(QWidget* content)
         SetColor(label, QPalette::WindowText, color);
         return label;
     };
-    caption(Text(t.nonWeavingVolumes), QRect(4, 3, 114, 16), kNonWeavingColor, Qt::AlignLeft);
-    caption(Text(t.weavingVolumes), QRect(118, 3, 111, 16), kWeavingColor, Qt::AlignRight);
+    for (QLabel* label : {caption(Text(t.nonWeavingVolumes), QRect(4, 2, 80, 30), kNonWeavingColor, Qt::AlignLeft),
+                          caption(Text(t.weavingVolumes), QRect(149, 2, 80, 30), kWeavingColor, Qt::AlignRight)}) {
+        label->setWordWrap(true);
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    }
     const QString v = QStringLiteral("Ｖ");
-    caption(v + QStringLiteral("A-C"), QRect(4, 38, 48, 16), kNonWeavingColor, Qt::AlignLeft);
-    caption(v + QStringLiteral("B-D"), QRect(4, 82, 48, 16), kNonWeavingColor, Qt::AlignLeft);
-    caption(v + QStringLiteral("B-C"), QRect(181, 38, 48, 16), kWeavingColor, Qt::AlignRight);
-    caption(v + QStringLiteral("A-D"), QRect(181, 82, 48, 16), kWeavingColor, Qt::AlignRight);
+    caption(v + QStringLiteral("A-C"), QRect(4, 48, 48, 16), kNonWeavingColor, Qt::AlignLeft);
+    caption(v + QStringLiteral("B-D"), QRect(4, 92, 48, 16), kNonWeavingColor, Qt::AlignLeft);
+    caption(v + QStringLiteral("B-C"), QRect(181, 48, 48, 16), kWeavingColor, Qt::AlignRight);
+    caption(v + QStringLiteral("A-D"), QRect(181, 92, 48, 16), kWeavingColor, Qt::AlignRight);
     Img_road = new QLabel(bevel);
     Img_road->setObjectName(QStringLiteral("Img_road"));
-    Img_road->setGeometry(56, 28, 121, 81);
-    Img_road->setPixmap(DrawRoad(Img_road->size()));
+    Img_road->setGeometry(56, 36, 121, 81);
+    Img_road->setPixmap(QPixmap(QStringLiteral(":/analysis/road.png"))
+                            .scaled(Img_road->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     SetHint(Img_road, t.Img_roadHint);
 
     // Rows 1 to 10: label, control, up-down, unit.

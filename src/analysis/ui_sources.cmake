@@ -10,3 +10,5 @@ set(ANALYSIS_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FormLook.h
   ${CMAKE_CURRENT_LIST_DIR}/UpDown.h
   ${CMAKE_CURRENT_LIST_DIR}/UpDown.cpp)
+# The form's pictures (the road diagram of the geometry box).
+qt_add_resources(ANALYSIS_UI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/analysis.qrc)

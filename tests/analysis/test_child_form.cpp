@@ -139,6 +139,7 @@ TEST_P(ChildFormTest, NewWindowShowsTheFormsDefaults)
         EXPECT_EQ(u.upDown->Increment(), u.increment);
     }
     EXPECT_EQ(w->UD_nlan->Associate(), w->edt_nlan);
+    ASSERT_NE(w->Img_road->pixmap().isNull(), true);
     const std::pair<QLineEdit*, int> limits[] = {{w->edt_nlan, 1},  {w->edt_width, 4}, {w->edt_cross, 3},
                                                  {w->edt_grad, 3},  {w->edt_wvlen, 3}, {w->cbo_limit->lineEdit(), 3},
                                                  {w->edt_fw, -1},   {w->edt_anaman, -1}};
