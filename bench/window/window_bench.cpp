@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -34,17 +35,22 @@
 
 namespace {
 
-// Resident set of a process in kB, from /proc.
-long RssKb(const std::string& pid)
+// Memory of a process in kB from /proc: the resident set, and the
+// proportional set size (shared pages split among their users), which adds
+// up fairly over several processes.
+long MemoryKb(const std::string& pid, const char* file, const char* key)
 {
-    std::ifstream status("/proc/" + pid + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    std::ifstream in("/proc/" + pid + "/" + file);
+    const std::string prefix = std::string(key) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
     return 0;
 }
+long RssKb(const std::string& pid) { return MemoryKb(pid, "status", "VmRSS"); }
+long PssKb(const std::string& pid) { return MemoryKb(pid, "smaps_rollup", "Pss"); }
 
-// Resident sets of every descendant process (the browser's helpers).
-long HelperRssKb()
+// Proportional sets of every descendant process (the browser's helpers).
+long HelperPssKb()
 {
     std::vector<std::string> family{std::to_string(QCoreApplication::applicationPid())};
     long total = 0;
@@ -65,7 +71,7 @@ long HelperRssKb()
             if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
             if (std::find(family.begin(), family.end(), std::to_string(ppid)) != family.end()) {
                 family.push_back(pid);
-                total += RssKb(pid);
+                total += PssKb(pid);
                 grew = true;
             }
         }
@@ -170,26 +176,48 @@ int main(int argc, char** argv)
         return app.exec();
     }
 
-    const long baseSelf = RssKb(std::to_string(QCoreApplication::applicationPid()));
-    const long baseHelpers = HelperRssKb();
+    const std::string self = std::to_string(QCoreApplication::applicationPid());
+    const long baseRss = RssKb(self);
+    const long basePss = PssKb(self);
+    const long baseHelpers = HelperPssKb();
     std::printf("edition %s, platform %s\n", edition == weave::Edition::Chinese ? "Pellworth" : "enPellworth",
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("before any window: process %ld kB, browser helpers %ld kB\n", baseSelf, baseHelpers);
+    std::printf("chromium flags: %s\n", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").constData());
+    std::printf("before any window: process RSS %ld kB PSS %ld kB, browser helpers PSS %ld kB\n", baseRss, basePss,
+                baseHelpers);
 
     std::vector<double> newToShown;
+    std::vector<double> construction;
+    std::vector<double> barFilled;
     std::vector<double> recalcToShown;
+    long lastPss = basePss + baseHelpers;
+    int lastCount = 0;
     for (int n = 1; n <= 10; ++n) {
         QElapsedTimer timer;
         timer.start();
+        // The first paint fills the progress bar to its end in 50 ms steps
+        // before the page can show; its reset to 0 marks the end of that.
+        double filledAt = 0;
+        QMetaObject::Connection reset = QObject::connect(main.StatusProgress, &QProgressBar::valueChanged, &main,
+                                                         [&](int value) {
+                                                             if (value == 0 && filledAt == 0)
+                                                                 filledAt = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+                                                         });
         main.FileNew();
+        construction.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         TChiForm* w = Current(main);
         newToShown.push_back(WaitLoaded(*w, timer));
         Settle(700); // the progress bar's end and the first paints
+        QObject::disconnect(reset);
+        if (filledAt > 0) barFilled.push_back(filledAt);
         if (n == 1 || n == 5 || n == 10) {
-            const long self = RssKb(std::to_string(QCoreApplication::applicationPid()));
-            const long helpers = HelperRssKb();
-            std::printf("%2d window(s): process %ld kB (+%ld per window), helpers %ld kB (+%ld per window)\n", n, self,
-                        (self - baseSelf) / n, helpers, (helpers - baseHelpers) / n);
+            const long rss = RssKb(self);
+            const long pss = PssKb(self) + HelperPssKb();
+            std::printf("%2d window(s): process RSS +%ld kB over no window; all processes PSS +%ld kB per window "
+                        "since the previous count\n",
+                        n, rss - baseRss, (pss - lastPss) / (n - lastCount));
+            lastPss = pss;
+            lastCount = n;
         }
         if (n == 1) {
             FillCase(*w);
@@ -204,6 +232,8 @@ int main(int argc, char** argv)
             }
         }
     }
+    Print("New: the window built (FileNew returns)", construction);
+    if (!barFilled.empty()) Print("New: progress bar filled and reset", barFilled);
     Print("New until the report is shown", newToShown);
     Print("CalculateWeaving + BuildReport until shown", recalcToShown);
     return 0;

@@ -152,7 +152,8 @@ void TChiForm::BuildQuickMenu()
     cbo_fast = new QComboBox(mainContent_);
     cbo_fast->setObjectName(QStringLiteral("cbo_fast"));
     cbo_fast->setEditable(false);
-    const int width = edition_ == weave::Edition::Chinese ? 215 : cbo_fast->sizeHint().width();
+    // The English list keeps the class library's default width of a combo.
+    const int width = edition_ == weave::Edition::Chinese ? 215 : 145;
     cbo_fast->setGeometry(lab_fast->x() + 84, lab_fast->y() - 4, width, 25);
     SetColor(cbo_fast, QPalette::Text, kMaroon);
     SetColor(cbo_fast, QPalette::ButtonText, kMaroon);
@@ -163,7 +164,6 @@ void TChiForm::BuildQuickMenu()
         cbo_fast->addItem(box->title());
     cbo_fast->addItem(QString::fromUtf8(t.quickTop));
     cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
-    if (edition_ == weave::Edition::English) cbo_fast->adjustSize();
     cbo_fast->show();
     connect(cbo_fast, &QComboBox::currentIndexChanged, this, &TChiForm::cbo_fastChange);
 }

@@ -39,25 +39,6 @@ const QColor kYellow(0xFF, 0xFF, 0x80);
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kGreen(0x00, 0x80, 0x00);
 
-class ChildFormTest : public WindowTest {};
-
-// The length limit on what the user may type into an edit; -1 for none.
-int TypedLimit(const QLineEdit* edit)
-{
-    const auto* limit = dynamic_cast<const formlook::TypedLengthLimit*>(edit->validator());
-    return limit ? limit->MaxLength() : -1;
-}
-
-// The next control that Tab reaches from a control.
-QWidget* NextTabStop(QWidget* from)
-{
-    QWidget* next = from->nextInFocusChain();
-    while (next && next != from &&
-           (!(next->focusPolicy() & Qt::TabFocus) || next->focusProxy() || from->isAncestorOf(next)))
-        next = next->nextInFocusChain();
-    return next;
-}
-
 QString GoldenDir(const char* kind, Edition edition)
 {
     return QStringLiteral(PELLWORTH_GOLDEN_DIR "/%1_%2")
@@ -74,6 +55,44 @@ std::string WithProgramDir(std::string page, std::string goldenDir)
     for (size_t at = page.find(from); at != std::string::npos; at = page.find(from, at + to.size()))
         page.replace(at, from.size(), to);
     return page;
+}
+
+class ChildFormTest : public WindowTest {
+protected:
+    // A golden case of this edition: its date format and picture paths set
+    // for the windows opened next.
+    GoldenCase UseGolden(const char* kind)
+    {
+        if (!chinese()) fakes_.clock.shortDateFormat = QStringLiteral("M/d/yyyy");
+        goldenDir_ = GoldenDir(kind, edition());
+        GoldenCase golden = LoadGoldenCase((goldenDir_ + "/fields.txt").toStdString());
+        Main().WatermarkPath = QString::fromStdString(golden.context.watermarkPath);
+        Main().LogoPath = QString::fromStdString(golden.context.logoPath);
+        return golden;
+    }
+    std::string GoldenPage(const GoldenCase& golden) const
+    {
+        return WithProgramDir(ReadBytes((goldenDir_ + "/expected.htm").toStdString()), golden.context.programDir);
+    }
+
+    QString goldenDir_;
+};
+
+// The length limit on what the user may type into an edit; -1 for none.
+int TypedLimit(const QLineEdit* edit)
+{
+    const auto* limit = dynamic_cast<const formlook::TypedLengthLimit*>(edit->validator());
+    return limit ? limit->MaxLength() : -1;
+}
+
+// The next control that Tab reaches from a control.
+QWidget* NextTabStop(QWidget* from)
+{
+    QWidget* next = from->nextInFocusChain();
+    while (next && next != from &&
+           (!(next->focusPolicy() & Qt::TabFocus) || next->focusProxy() || from->isAncestorOf(next)))
+        next = next->nextInFocusChain();
+    return next;
 }
 
 // --- a new window ------------------------------------------------------------
@@ -443,24 +462,14 @@ TEST_P(ChildFormTest, PaintAfterTheBarMovedFillsItThenResetsIt)
 
 TEST_P(ChildFormTest, ReportOfANewWindowIsTheGoldenPage)
 {
-    if (!chinese()) fakes_.clock.shortDateFormat = QStringLiteral("M/d/yyyy");
-    const QString dir = GoldenDir("new", edition());
-    const GoldenCase golden = LoadGoldenCase((dir + "/fields.txt").toStdString());
-    Main().WatermarkPath = QString::fromStdString(golden.context.watermarkPath);
-    Main().LogoPath = QString::fromStdString(golden.context.logoPath);
+    const GoldenCase golden = UseGolden("new");
     TChiForm* w = NewWindow();
-    w->BuildReport();
-    EXPECT_EQ(FileBytes(w->ReportFile),
-              WithProgramDir(ReadBytes((dir + "/expected.htm").toStdString()), golden.context.programDir));
+    EXPECT_EQ(FileBytes(w->ReportFile), GoldenPage(golden));
 }
 
 TEST_P(ChildFormTest, CalculatedWindowReportsTheGoldenResults)
 {
-    if (!chinese()) fakes_.clock.shortDateFormat = QStringLiteral("M/d/yyyy");
-    const QString dir = GoldenDir("calc", edition());
-    const GoldenCase golden = LoadGoldenCase((dir + "/fields.txt").toStdString());
-    Main().WatermarkPath = QString::fromStdString(golden.context.watermarkPath);
-    Main().LogoPath = QString::fromStdString(golden.context.logoPath);
+    const GoldenCase golden = UseGolden("calc");
     TChiForm* w = NewWindow();
 
     // The inputs only; the window computes the rest.
@@ -492,19 +501,18 @@ TEST_P(ChildFormTest, CalculatedWindowReportsTheGoldenResults)
     EXPECT_EQ(shown.cap15, golden.fields.cap15);
     for (float sum : w->MixSum)
         EXPECT_EQ(sum, 100.0f);
-    EXPECT_EQ(FileBytes(w->ReportFile),
-              WithProgramDir(ReadBytes((dir + "/expected.htm").toStdString()), golden.context.programDir));
+    EXPECT_EQ(FileBytes(w->ReportFile), GoldenPage(golden));
 }
 
 TEST_P(ChildFormTest, CaseFileSavedStraightAfterCreationIsTheGoldenFile)
 {
-    if (!chinese()) fakes_.clock.shortDateFormat = QStringLiteral("M/d/yyyy");
+    UseGolden("new");
     TChiForm* w = NewWindow();
     const QString path = TempPath(QStringLiteral("new.WEA"));
     fakes_.dialogs.saveNames.push_back(path);
     Main().FileSave();
     const std::string bytes = FileBytes(path);
-    EXPECT_EQ(bytes, ReadBytes((GoldenDir("new", edition()) + "/expected.WEA").toStdString()));
+    EXPECT_EQ(bytes, ReadBytes((goldenDir_ + "/expected.WEA").toStdString()));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), chinese() ? 42 : 40);
     EXPECT_EQ(w->CaseFilePath, path);
 }

@@ -60,9 +60,7 @@ TEST_P(NavigationTest, QuickMenuListsTheSectionsAndStartsOnTop)
     EXPECT_EQ(w->cbo_fast->currentIndex(), 6);
     EXPECT_FALSE(w->cbo_fast->isEditable());
     EXPECT_EQ(w->cbo_fast->pos(), QPoint(96, 4));
-    if (chinese()) {
-        EXPECT_EQ(w->cbo_fast->width(), 215);
-    }
+    EXPECT_EQ(w->cbo_fast->width(), chinese() ? 215 : 145);
     EXPECT_EQ(Highlighted(*w), std::vector<bool>(6, false));
 }
 
