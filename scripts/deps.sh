@@ -8,6 +8,8 @@ packages=(
   libgl-dev libxrandr-dev libchm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fp-utils
+  # A font with the Chinese program's characters (a bare system has none).
+  fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do
