@@ -539,13 +539,18 @@ bool TChiForm::eventFilter(QObject* watched, QEvent* event)
             std::find(clickSections_.begin(), clickSections_.end(), watched) != clickSections_.end())
             sbox_dataClick();
         break;
-    case QEvent::Wheel:
-        if (watched == sbox_data->viewport()) {
+    case QEvent::Wheel: {
+        // A list or date box turns with the wheel only while it has the
+        // focus; otherwise the wheel belongs to the data area, as it does
+        // over the area itself, where only the handler scrolls.
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool wheelBox = std::find(wheelBoxes_.begin(), wheelBoxes_.end(), watched) != wheelBoxes_.end();
+        if (watched == sbox_data->viewport() || (wheelBox && !widget->hasFocus())) {
             sbox_dataMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
-            // Only the handler scrolls the data area.
             return true;
         }
         break;
+    }
     case QEvent::MouseButtonDblClick:
         if (watched == gbox_seplos || (watched->parent() == gbox_seplos && watched->isWidgetType())) {
             gbox_seplosDblClick();

@@ -288,6 +288,7 @@ private:
     QWidget* dataContent_ = nullptr;
     QWidget* mainContent_ = nullptr;
     std::array<QWidget*, 5> clickSections_{}; // the group boxes whose click focuses sbox_data
+    std::array<QWidget*, 4> wheelBoxes_{};    // boxes of the data area that turn with the wheel
     QString directory_;
     bool paintQueued_ = false;
     bool menusMerged_ = false;

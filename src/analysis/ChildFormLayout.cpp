@@ -388,6 +388,9 @@ void TChiForm::BuildDataArea(QWidget* content)
     clickSections_ = {gbox_geo, gbox_flowdata, gbox_percent, gbox_pcu, gbox_result};
     for (QWidget* box : clickSections_)
         box->installEventFilter(this);
+    wheelBoxes_ = {cbo_obs, cbo_terr, cbo_limit, DateTimePicker};
+    for (QWidget* box : wheelBoxes_)
+        box->installEventFilter(this);
 }
 
 void TChiForm::BuildBasicData(QWidget* content)

@@ -146,6 +146,14 @@ TEST_P(NavigationTest, WheelScrollsTheDataAreaOnlyWhileItHasTheFocus)
     EXPECT_EQ(bar->value(), 270);
     wheel(240);
     EXPECT_EQ(bar->value(), 30);
+
+    // Over a list box without the focus the wheel scrolls the data area and
+    // leaves the choice alone.
+    QWheelEvent overCombo(QPointF(5, 5), w->cbo_obs->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w->cbo_obs, &overCombo);
+    EXPECT_EQ(w->cbo_obs->currentIndex(), 0);
+    EXPECT_EQ(bar->value(), 150);
 }
 
 TEST_P(NavigationTest, ReferenceTableHidesOnDoubleClickAndReturnsFromTheFreeArea)
