@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,11 +193,21 @@ void TChiForm::LoadTables()
 void TChiForm::CreateReportFile()
 {
     const QTime now = services_.clock->Now().time();
-    ReportFile = QDir(main_.ReportFolder())
-                     .filePath(FromStd(weave::ReportFileName(now.hour(), now.minute(), now.second())));
-    // Created empty; a folder that is missing is not reported here.
-    QFile file(ReportFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.close();
+    const QDir folder(main_.ReportFolder());
+    const QString name = FromStd(weave::ReportFileName(now.hour(), now.minute(), now.second()));
+    ReportFile = folder.filePath(name);
+    // Two windows opened in the same second (or at 01:11:01 and 11:01:01)
+    // would share one file, and closing one would delete the other's report:
+    // a later window takes "9514_2.htm" and so on. The file is created
+    // exclusively, so the name is ours; a folder that is missing is not
+    // reported here.
+    const QString stem = name.chopped(4);
+    for (int n = 2; n < 1000; ++n) {
+        QFile file(ReportFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+        if (!QFileInfo::exists(ReportFile)) return; // no folder: the name stays
+        ReportFile = folder.filePath(stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".htm"));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,7 +345,22 @@ TEST_P(ChildFormTest, ReportFileIsNamedBySecondsMinutesHours)
         TChiForm* w = NewWindow();
         EXPECT_EQ(w->ReportFile, QDir(ReportFolder()).filePath(QString::fromLatin1(c.name)));
         EXPECT_TRUE(QFile::exists(w->ReportFile));
+        QFile::remove(w->ReportFile); // the next case may use the same name
     }
+}
+
+TEST_P(ChildFormTest, WindowsOpenedInTheSameSecondKeepTheirOwnReports)
+{
+    fakes_.clock.now.setTime(QTime(14, 5, 9));
+    TChiForm* first = NewWindow();
+    TChiForm* second = NewWindow();
+    TChiForm* third = NewWindow();
+    EXPECT_EQ(QFileInfo(first->ReportFile).fileName(), QStringLiteral("9514.htm"));
+    EXPECT_EQ(QFileInfo(second->ReportFile).fileName(), QStringLiteral("9514_2.htm"));
+    EXPECT_EQ(QFileInfo(third->ReportFile).fileName(), QStringLiteral("9514_3.htm"));
+    QFile report(first->ReportFile);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(report.readAll().isEmpty()); // the first window's report was not emptied by the others
 }
 
 TEST_P(ChildFormTest, MissingTablesAreToldWithoutBeepAndTheWindowOpens)
