@@ -122,7 +122,14 @@ TChiForm::TChiForm(TMainForm& mainForm, weave::Edition edition, const platform::
     setObjectName(QStringLiteral("ChiForm"));
     BuildForm();
     WriteControls(weave::CaseFields{});
-    subWindow_ = main_.mdiArea()->addSubWindow(this);
+    // The English program's window has a fixed single border: the user
+    // cannot size it by its frame, but it still maximizes, minimizes and
+    // takes the places the Window menu's tiling gives it.
+    Qt::WindowFlags frame;
+    if (edition_ == weave::Edition::English)
+        frame = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    subWindow_ = main_.mdiArea()->addSubWindow(this, frame);
     subWindow_->setAttribute(Qt::WA_DeleteOnClose);
     connect(main_.mdiArea(), &QMdiArea::subWindowActivated, this, &TChiForm::OnSubWindowActivated);
     FormCreate();

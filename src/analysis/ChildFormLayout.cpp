@@ -323,8 +323,10 @@ void TChiForm::BuildStatusBar()
     child_SBar->setSizeGripEnabled(false);
     child_SBarPanels[0] = new QLabel(Text(t.statusBest), child_SBar);
     child_SBarPanels[1] = new QLabel(Text(t.statusMode), child_SBar);
-    child_SBarPanels[1]->setFixedWidth(200);
-    child_SBarPanels[1]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The mode panel is at least 200 wide and grows to show its whole text,
+    // which stands against the window's right edge.
+    child_SBarPanels[1]->setMinimumWidth(200);
+    child_SBarPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     child_SBar->addWidget(child_SBarPanels[0], 1);
     child_SBar->addPermanentWidget(child_SBarPanels[1]);
 }

@@ -551,6 +551,69 @@ TEST_P(ChildFormTest, LengthLimitsHoldForTypingOnly)
     EXPECT_TRUE(fhv->isModified());
 }
 
+TEST_P(ChildFormTest, ModePanelShowsItsWholeTextAgainstTheRightEdge)
+{
+    TChiForm* w = NewWindow();
+    QCoreApplication::processEvents();
+    QLabel* mode = w->child_SBarPanels[1];
+    EXPECT_TRUE(mode->alignment() & Qt::AlignRight);
+    EXPECT_GE(mode->width(), 200);
+    EXPECT_GE(mode->contentsRect().width(), mode->fontMetrics().horizontalAdvance(mode->text()));
+    EXPECT_GE(mode->geometry().right(), w->child_SBar->width() - 12);
+}
+
+// Drags a window's frame with the left button, from one point of the frame
+// to another (both in the window's coordinates), as the user does.
+void DragFrame(QWidget* window, QPoint from, QPoint to)
+{
+    QTest::mouseMove(window, from); // the frame finds what lies under the mouse
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+}
+
+TEST_P(ChildFormTest, EnglishWindowCannotBeSizedByItsFrame)
+{
+    Main().resize(1800, 1400);
+    TChiForm* first = NewWindow();
+    TChiForm* second = NewWindow();
+    QMdiArea* area = Main().mdiArea();
+    QMdiSubWindow* window = second->SubWindow();
+    EXPECT_TRUE(window->isMaximized());
+    const Qt::WindowFlags flags = window->windowFlags();
+    for (Qt::WindowType button : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags & button) << button;
+
+    // The Window menu's tiling still places the windows side by side.
+    area->tileSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_NE(first->SubWindow()->geometry().topLeft(), window->geometry().topLeft());
+
+    // A drag on the lower right corner sizes a Pellworth window only.
+    const QSize normal = window->minimumSizeHint() + QSize(100, 100);
+    window->setGeometry(QRect(QPoint(20, 20), normal));
+    const QPoint corner(window->width() - 2, window->height() - 2);
+    DragFrame(window, corner, corner + QPoint(60, 40));
+    EXPECT_EQ(window->size(), chinese() ? normal + QSize(60, 40) : normal);
+    // Nor does the window menu's Size command size an enPellworth window.
+    bool sizeCommandSeen = false;
+    for (QAction* command : window->systemMenu()->actions()) {
+        if (command->text().remove(QLatin1Char('&')) != QStringLiteral("Size")) continue;
+        sizeCommandSeen = true;
+        EXPECT_EQ(command->isEnabled(), chinese());
+    }
+    EXPECT_TRUE(sizeCommandSeen);
+
+    // Maximize and minimize stay.
+    window->showMaximized();
+    EXPECT_TRUE(window->isMaximized());
+    window->showMinimized();
+    EXPECT_TRUE(window->isMinimized());
+    window->showNormal();
+    EXPECT_FALSE(window->isMinimized());
+}
+
 TEST_P(ChildFormTest, HiddenLanguageButtonTogglesTheAnalystLabel)
 {
     TChiForm* w = NewWindow();
