@@ -86,6 +86,32 @@ void QtDialogs::MessageBeep(int)
 
 namespace {
 
+// A file dialog that, when asked to, refuses a name in a folder that does not
+// exist: it warns and stays open, so no caller is handed such a path.
+class FileDialog : public QFileDialog {
+public:
+    explicit FileDialog(bool pathMustExist) : pathMustExist_(pathMustExist) {}
+
+protected:
+    void accept() override
+    {
+        if (pathMustExist_) {
+            const QStringList files = selectedFiles();
+            const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
+            if (!files.isEmpty() && !chosen.isDir() && !QFileInfo(chosen.path()).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.")
+                                         .arg(QDir::toNativeSeparators(chosen.filePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool pathMustExist_;
+};
+
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
     dialog.setWindowTitle(request.title);
@@ -113,7 +139,7 @@ QString RunFileDialog(QFileDialog& dialog)
 
 QString QtDialogs::OpenFileName(const FileDialogRequest& request)
 {
-    QFileDialog dialog;
+    FileDialog dialog(request.pathMustExist);
     SetUpFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -122,7 +148,7 @@ QString QtDialogs::OpenFileName(const FileDialogRequest& request)
 
 QString QtDialogs::SaveFileName(const FileDialogRequest& request)
 {
-    QFileDialog dialog;
+    FileDialog dialog(request.pathMustExist);
     SetUpFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -131,6 +131,53 @@ TEST(QtDialogs, SaveDialogAddsTheDefaultExtension)
     EXPECT_EQ(chosen, QDir(dir.path()).filePath(QStringLiteral("case1.WEA")));
 }
 
+// A name typed into a folder that does not exist is refused with a warning
+// while the dialog stays open; without the option it is taken as typed.
+TEST(QtDialogs, SaveDialogRefusesAMissingFolderWhenThePathMustExist)
+{
+    for (const bool pathMustExist : {true, false}) {
+        SCOPED_TRACE(pathMustExist);
+        QTemporaryDir dir;
+        QtDialogs dialogs;
+        FileDialogRequest request;
+        request.defaultExtension = QStringLiteral("WEA");
+        request.initialDir = dir.path();
+        request.pathMustExist = pathMustExist;
+        QString warning;
+        bool stayedOpen = false;
+        const QString chosen = WithModal(
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(QStringLiteral("nosuch/case1"));
+                // The warning is modal inside accept; it is answered from here.
+                QTimer answer;
+                QObject::connect(&answer, &QTimer::timeout, [&] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        warning = box->text();
+                        box->accept();
+                    }
+                });
+                answer.start(20);
+                QMetaObject::invokeMethod(dialog, "accept");
+                stayedOpen = dialog->isVisible();
+                if (stayedOpen) dialog->reject();
+            },
+            [&] { return dialogs.SaveFileName(request); });
+        if (pathMustExist) {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_TRUE(warning.contains(QStringLiteral("nosuch"))) << warning.toStdString();
+            EXPECT_TRUE(chosen.isEmpty());
+        } else {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(warning.isEmpty());
+            EXPECT_EQ(chosen, QDir(dir.path()).filePath(QStringLiteral("nosuch/case1.WEA")));
+        }
+    }
+}
+
 TEST(QtDialogs, CancelledOpenDialogGivesAnEmptyName)
 {
     QtDialogs dialogs;
