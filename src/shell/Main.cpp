@@ -251,7 +251,7 @@ void TMainForm::FormCreate()
     StartShown = false;
 
     FindStartFiles();
-    LoadFileHistory();
+    FindFileHistory();
     PrepareReportFolder();
 
     StatusProgress = new shell::PanelProgress(statusLine_);
@@ -264,6 +264,8 @@ void TMainForm::FormCreate()
     StatusProgress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusProgress->setVisible(true);
     StatusLineResize();
+
+    LoadFileHistory();
 }
 
 void TMainForm::CheckDisplay()
@@ -311,12 +313,18 @@ void TMainForm::FindStartFiles()
     }
 }
 
+void TMainForm::FindFileHistory()
+{
+    // Finding "WEAfile.ini" in the current directory (HistoryIniPath) and
+    // counting its entries belong to the file history's own code, which is
+    // called from here when it comes.
+}
+
 void TMainForm::LoadFileHistory()
 {
-    // Reading "WEAfile.ini" from the current directory (HistoryIniPath,
-    // FileHistory), sorting the slots by file time and filling the File
-    // menu's history items belong to the file history's own code, which is
-    // called from here when it comes.
+    // Reading the counted entries into FileHistory, sorting the slots by
+    // file time and filling the File menu's history items belong to the file
+    // history's own code, which is called from here when it comes.
 }
 
 void TMainForm::PrepareReportFolder()

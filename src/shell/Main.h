@@ -165,8 +165,11 @@ private:
     bool AcquireInstance();
     void PrepareReportFolder();
     void FindStartFiles();
-    // The file history is read, sorted and shown by its own commands; the
-    // start-up calls them here once they exist.
+    // The file history is counted, read, sorted and shown by its own
+    // commands; the start-up calls them from these two places once they
+    // exist: the count before the report folder is emptied, the rest after
+    // it (the sort reads file times) and after the progress bar.
+    void FindFileHistory();
     void LoadFileHistory();
     void StatusLineResize();
     void ShowHint(const QString& hint);
