@@ -166,6 +166,8 @@ void TChiForm::BuildQuickMenu()
     cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
     cbo_fast->show();
     connect(cbo_fast, &QComboBox::currentIndexChanged, this, &TChiForm::cbo_fastChange);
+    // Choosing the item that is already shown takes the user back to it too.
+    connect(cbo_fast, &QComboBox::activated, this, &TChiForm::cbo_fastChange);
 }
 
 std::array<QWidget*, 6> TChiForm::Sections() const

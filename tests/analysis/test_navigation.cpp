@@ -84,6 +84,18 @@ TEST_P(NavigationTest, ChoosingASectionScrollsItToTheTopAndHighlightsItAlone)
     EXPECT_EQ(Highlighted(*w), std::vector<bool>(6, false));
 }
 
+TEST_P(NavigationTest, ChoosingTheShownSectionAgainScrollsBackToIt)
+{
+    TChiForm* w = Open();
+    QScrollBar* bar = w->sbox_data->verticalScrollBar();
+    w->cbo_fast->setCurrentIndex(3);
+    const int top = bar->value();
+    ASSERT_GT(top, 0);
+    bar->setValue(0); // the user scrolled away
+    emit w->cbo_fast->activated(3);
+    EXPECT_EQ(bar->value(), top);
+}
+
 TEST_P(NavigationTest, HideAndShowRestackTheSections)
 {
     TChiForm* w = Open();
