@@ -11,6 +11,8 @@ packages=(
   libgl-dev libxrandr-dev libchm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fp-utils
+  # localedef sources, for the test that numbers ignore a comma locale
+  locales
   # A font with the Chinese program's characters (a bare system has none).
   fonts-wqy-microhei
 )

@@ -1,12 +1,12 @@
 #include "platform/Convert.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <clocale>
 #include <charconv>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace platform {
@@ -14,37 +14,35 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Checks the shape of a decimal number and returns its trimmed form.
-bool NumberShape(std::string_view text, bool allowFraction, std::string& trimmed)
+std::string_view TrimBlanks(std::string_view text)
 {
     size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
-    std::string_view t = text.substr(b, e - b);
+    return text.substr(b, e - b);
+}
+
+// A decimal number: sign, digits with at most one '.', optional exponent.
+bool IsDecimalNumber(std::string_view t)
+{
+    auto isDigit = [&](size_t i) { return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); };
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { ++i; ++digits; }
-    if (allowFraction && i < t.size() && t[i] == '.') {
+    while (isDigit(i)) { ++i; ++digits; }
+    if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { ++i; ++digits; }
+        while (isDigit(i)) { ++i; ++digits; }
     }
     if (digits == 0) return false;
-    if (allowFraction && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        size_t expDigits = 0;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { ++i; ++expDigits; }
-        if (expDigits == 0) return false;
+        if (!isDigit(i)) return false;
+        while (isDigit(i)) ++i;
     }
-    if (i != t.size()) return false;
-    trimmed.assign(t);
-    return true;
+    return i == t.size();
 }
-
-} // namespace
-
-namespace {
 
 // Plain decimal texts ("0.9", "1000", "3.75") of up to 19 digits with at most
 // 27 after the point: both the digits and the power of ten are exact in
@@ -86,14 +84,13 @@ bool FastDecimal(std::string_view t, long double& out)
 bool TryStrToFloat(std::string_view text, long double& out)
 {
     if (FastDecimal(text, out)) return true;
-    std::string t;
-    if (!NumberShape(text, true, t)) return false;
-    errno = 0;
-    // The shape check leaves only characters that read the same in every
-    // locale except the decimal point; strtold in the "C" locale is assumed
-    // (the programs never call setlocale for LC_NUMERIC).
+    const std::string t(TrimBlanks(text));
+    if (!IsDecimalNumber(t)) return false;
+    // "." is the point whatever locale the application object set from the
+    // environment.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;
-    long double v = std::strtold(t.c_str(), &end);
+    const long double v = strtold_l(t.c_str(), &end, cLocale);
     if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
@@ -101,15 +98,15 @@ bool TryStrToFloat(std::string_view text, long double& out)
 
 bool TryStrToInt(std::string_view text, int& out)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
+    std::string_view t = TrimBlanks(text);
     bool neg = false;
-    if (b < e && (text[b] == '+' || text[b] == '-')) neg = text[b++] == '-';
-    if (b == e) return false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        neg = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return false;
     long long v = 0;
-    for (size_t i = b; i < e; ++i) {
-        const char c = text[i];
+    for (const char c : t) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');
         if (v > static_cast<long long>(INT_MAX) + 1) return false;
@@ -217,9 +214,12 @@ std::string FloatToStr(long double value)
             return std::string(digits, r.ptr);
         }
     }
+    // 15 significant digits; to_chars ignores the process locale, which the
+    // application object sets from the environment (a "," point would break
+    // the digits below).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14Le", value); // 15 significant digits
-    std::string s(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string s(buf, written.ptr);
     const size_t ePos = s.find('e');
     std::string mant = s.substr(0, ePos);
     const int exp10 = std::atoi(s.c_str() + ePos + 1);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <cstdio>
 #include <limits>
 
@@ -95,4 +99,31 @@ TEST(FloatToStr, AgreesWithTheGeneralPathOnWholeNumbers)
         EXPECT_EQ(FloatToStr(v), FloatToStr(v + 0.0L));
     EXPECT_EQ(FloatToStr(1e15L), "1E15");
     EXPECT_EQ(FloatToStr(999999999999999.0L), "999999999999999");
+}
+
+// The application object takes the process locale from the environment; a
+// locale with a decimal comma must not change how numbers are read or written.
+TEST(Conversions, IgnoreTheProcessLocale)
+{
+    const std::string dir = ::testing::TempDir() + "/locales_" + std::to_string(getpid());
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0 || std::system(build.c_str()) != 0)
+        GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
+    setenv("LOCPATH", dir.c_str(), 1);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not loadable";
+    char comma[16];
+    std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+    EXPECT_STREQ(comma, "0,5"); // the locale is really in force
+
+    EXPECT_EQ(StrToFloat("1.5e3"), 1500.0L);       // read by the library's own path
+    EXPECT_EQ(StrToFloat(" 2.25 "), 2.25L);
+    EXPECT_THROW(StrToFloat("2,25"), ConversionError);
+    EXPECT_EQ(FloatToStr(0.5L), "0.5");
+    EXPECT_EQ(FloatToStr(1.0L / 3.0L), "0.333333333333333");
+    EXPECT_EQ(FloatToStr(1e20L), "1E20");
+    EXPECT_EQ(FormatG(2.5, 4), "2.5");
+    EXPECT_EQ(FormatG(123456.0, 5), "1.2346e+05");
+
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
 }
