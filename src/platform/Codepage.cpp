@@ -83,6 +83,18 @@ std::string FromAnsi(std::string_view ansi)
     return cv.Run(ansi, "\xEF\xBF\xBD", Big5Length);
 }
 
+bool TryFromAnsi(std::string_view ansi, std::string& out)
+{
+    thread_local Iconv cv("UTF-8", "CP950");
+    bool clean = true;
+    // The first bad sequence ends the conversion.
+    out = cv.Run(ansi, "", [&clean](std::string_view rest) {
+        clean = false;
+        return rest.size();
+    });
+    return clean;
+}
+
 std::string ToCrLf(std::string_view text)
 {
     std::string out;

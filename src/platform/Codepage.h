@@ -12,6 +12,9 @@ namespace platform {
 std::string ToAnsi(std::string_view utf8);
 // Code page 950 to UTF-8. A byte sequence that is no Big5 becomes U+FFFD.
 std::string FromAnsi(std::string_view ansi);
+// Code page 950 to UTF-8, strictly: false when a byte sequence is no Big5
+// (out then holds what was converted before it).
+bool TryFromAnsi(std::string_view ansi, std::string& out);
 // "\n" to "\r\n" (a text-mode write on the original platform).
 std::string ToCrLf(std::string_view text);
 
