@@ -64,7 +64,7 @@ std::vector<FieldSpec> Build()
     geometry("limit", &F::limit, 16, 1, false);
     t.push_back(Text("fsp", &F::fsp, 17, FileForm::Blank));
 
-    auto row = [&](const char* key, Row4 F::*member, int ln, bool tracked, bool input) {
+    auto row = [&](const char* key, Row4 F::*member, int ln, bool tracked, bool input, bool output = false) {
         for (int m = 0; m < kMovements; ++m) {
             FieldSpec s{key};
             s.row = member;
@@ -73,6 +73,7 @@ std::vector<FieldSpec> Build()
             s.slot = m;
             s.tracked = tracked;
             s.input = input;
+            s.output = output;
             t.push_back(s);
         }
     };
@@ -87,6 +88,7 @@ std::vector<FieldSpec> Build()
                 s.slot = m;
                 s.tracked = tracked;
                 s.input = input;
+                s.output = !input;
                 t.push_back(s);
             }
         }
@@ -96,8 +98,8 @@ std::vector<FieldSpec> Build()
     row("p15flow", &F::p15flow, 20, true, true);
     grid("percent", &F::percent, 21, true, true);
     grid("pcu", &F::pcu, 25, false, false);
-    row("fhv", &F::fhv, 29, true, true);
-    row("eqflow", &F::eqflow, 30, false, false);
+    row("fhv", &F::fhv, 29, true, true, true);
+    row("eqflow", &F::eqflow, 30, false, false, true);
 
     line = 31;
     for (auto [key, member] :
@@ -105,10 +107,15 @@ std::vector<FieldSpec> Build()
           std::pair{"wden", &F::wden}, std::pair{"nwden", &F::nwden}, std::pair{"wlev", &F::wlev},
           std::pair{"nwlev", &F::nwlev}, std::pair{"awavs", &F::awavs}, std::pair{"awlev", &F::awlev},
           std::pair{"cap15", &F::cap15}})
-        t.push_back(Text(key, member, line++, FileForm::EmptyMark));
+    {
+        FieldSpec s = Text(key, member, line++, FileForm::EmptyMark);
+        s.output = true;
+        t.push_back(s);
+    }
     for (auto [key, member] : {std::pair{"fw", &F::fw}, std::pair{"awden", &F::awden}}) {
         FieldSpec s = Text(key, member, line++, FileForm::Plain);
         s.englishFile = false;
+        s.output = true;
         t.push_back(s);
     }
     return t;

@@ -37,7 +37,8 @@ struct FieldSpec {
     std::array<Row4, kClasses> CaseFields::*grid = nullptr;
     int CaseFields::*number = nullptr;
     bool tracked = false; // its edit's modified flag counts for the close prompt
-    bool input = false;   // typed by the user (not written by the calculation)
+    bool input = false;   // typed or chosen by the user
+    bool output = false;  // written by the calculation (fw, PCEs, fhv, V, results)
     int line = 0;         // case-file line, 1..42
     int slot = 0;         // place among the line's values
     FileForm form = FileForm::Plain;

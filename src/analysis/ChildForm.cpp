@@ -2,6 +2,7 @@
 // helpers through which its inputs reach the main window's commands, and the
 // binding of the calculation, the report and the case file to its controls.
 #include "analysis/ChildForm.h"
+#include "analysis/CaseFieldTable.h"
 #include "analysis/CaseFile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormTexts.h"
@@ -9,7 +10,6 @@
 #include "analysis/UpDown.h"
 #include "analysis/Weaving.h"
 #include "platform/HtmlView.h"
-#include "shell/Main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,41 +47,18 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 // A path as the file functions take it: the file system's 8-bit encoding.
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-void SetEnabled(std::initializer_list<QAction*> actions, bool enabled)
-{
-    for (QAction* action : actions)
-        if (action) action->setEnabled(enabled);
-}
-
-void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* widget : widgets)
-        if (widget) widget->setEnabled(enabled);
-}
-
-void EnableAndShow(std::initializer_list<QAction*> actions, bool on)
-{
-    for (QAction* action : actions) {
-        if (!action) continue;
-        action->setEnabled(on);
-        action->setVisible(on);
-    }
-}
-
-QAction* MenuItem(QMenu* menu) { return menu ? menu->menuAction() : nullptr; }
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // The progress thread
 
-TMyThread::TMyThread(TMainForm& mainForm, QString loadingText)
-    : mainForm_(&mainForm), loadingText_(std::move(loadingText))
+TMyThread::TMyThread(QProgressBar& bar, std::function<void(const QString&)> setText, QString loadingText)
+    : bar_(&bar), setText_(std::move(setText)), loadingText_(std::move(loadingText))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
-    // The main window may go first (the program's end): the loop must be
-    // over before the steps it posted could reach a window that is gone.
-    connect(&mainForm, &QObject::destroyed, this, [this] {
+    // The main window and its bar may go first (the program's end): the loop
+    // must be over before the steps it posted could reach a bar that is gone.
+    connect(&bar, &QObject::destroyed, this, [this] {
         Terminate();
         wait();
     });
@@ -107,20 +84,21 @@ void TMyThread::ProgressTick()
     // A step posted before the stop was requested does nothing, so the bar
     // stays at 0 after the reset.
     if (terminated_) return;
-    mainForm_->SetPanelText(1, loadingText_);
-    if (QProgressBar* bar = mainForm_->StatusProgress) bar->setValue(std::min(bar->value() + 1, bar->maximum()));
+    if (setText_) setText_(loadingText_);
+    bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
 }
 
 // ---------------------------------------------------------------------------
 // Creation
 
-TChiForm::TChiForm(TMainForm& mainForm, weave::Edition edition, const platform::Services& services)
-    : main_(mainForm), edition_(edition), services_(services)
+TChiForm::TChiForm(const AnalysisContext& context)
+    : context_(context), edition_(context.edition), services_(context.services)
 {
     // The form's pictures live in the static library's resources.
     Q_INIT_RESOURCE(analysis);
     setObjectName(QStringLiteral("ChiForm"));
     BuildForm();
+    BindFields();
     WriteControls(weave::CaseFields{});
     // The English program's window has a fixed single border: the user
     // cannot size it by its frame, but it still maximizes, minimizes and
@@ -129,13 +107,15 @@ TChiForm::TChiForm(TMainForm& mainForm, weave::Edition edition, const platform::
     if (edition_ == weave::Edition::English)
         frame = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    subWindow_ = main_.mdiArea()->addSubWindow(this, frame);
+    subWindow_ = context_.mdiArea->addSubWindow(this, frame);
     subWindow_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(main_.mdiArea(), &QMdiArea::subWindowActivated, this, &TChiForm::OnSubWindowActivated);
-    FormCreate();
 }
 
 TChiForm::~TChiForm() = default;
+
+void TChiForm::Create() { FormCreate(); }
+
+QList<QMenu*> TChiForm::MergedMenus() const { return {MMenu, HMenu}; }
 
 void TChiForm::FormCreate()
 {
@@ -143,15 +123,17 @@ void TChiForm::FormCreate()
     // Only the newest thread is reachable; an older one would move the bar
     // for ever.
     if (ProgressThread) ProgressThread->Terminate();
-    ProgressThread = new TMyThread(main_, Text(t.loading));
+    if (context_.progressBar)
+        ProgressThread = new TMyThread(*context_.progressBar, context_.setLoadingText, Text(t.loading));
 
     HelpModule = std::make_unique<platform::HtmlHelp>();
     HelpProc = HelpModule->Proc();
     HelpPath = platform::HtmlHelp::ProgramHelpFile();
 
-    EnableDocumentCommands();
+    emit documentCreated();
     LoadTables();
     CreateFlowGrid();
+    BindFields();
     LangFlag = 1;
     DateTimePicker->setDateTime(services_.clock->Now());
     LimitChanged = false;
@@ -159,29 +141,11 @@ void TChiForm::FormCreate()
     TerrChanged = false;
     CreateReportFile();
     panel_title->setText(Text(weave::AnalysisHeading(edition_)));
-    switch (main_.NewAnaType) {
-    case 1: AnaType = 2; break;
-    case 2: AnaType = 3; break;
-    default: AnaType = 1; break;
-    }
+    AnaType = context_.anaType;
     BuildReport();
     subWindow_->showMaximized();
     BuildQuickMenu();
     AutoMode = true;
-}
-
-void TChiForm::EnableDocumentCommands()
-{
-    EnableAndShow({main_.FileSaveItem, main_.FileSaveAsItem, main_.FileClose, main_.FilePreview, main_.FilePrintItem,
-                   MenuItem(main_.EditMenu), MenuItem(main_.WindowMenu)},
-                  true);
-    SetEnabled({main_.sbtn_save, main_.sbtn_print, main_.sbtn_title, main_.sbtn_caste, main_.sbtn_arrange}, true);
-    SetEnabled({main_.EditCutItem, main_.EditUndoItem, main_.EditCopyItem}, false);
-    SetEnabled({main_.sbtn_undo, main_.sbtn_cut, main_.sbtn_copy}, false);
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    const bool text = clip && clip->hasText();
-    SetEnabled({main_.EditPasteItem}, text);
-    SetEnabled({main_.sbtn_paste}, text);
 }
 
 void TChiForm::LoadTables()
@@ -191,16 +155,16 @@ void TChiForm::LoadTables()
     auto missing = [&](const char* message) {
         services_.dialogs->MessageBox(Text(message), Text(t.errorCaption), platform::MB_OK | platform::MB_ICONSTOP);
     };
-    if (weave::LoadFwTable(LocalPath(main_.FwIniPath), FwTable) != weave::LoadResult::Ok) missing(t.fwMissing);
-    if (weave::LoadPcuTable(LocalPath(main_.PcuIniPath), PcuTable) != weave::LoadResult::Ok) missing(t.pcuMissing);
-    if (weave::LoadLangTable(LocalPath(main_.LangIniPath), LangTable) != weave::LoadResult::Ok)
+    if (weave::LoadFwTable(LocalPath(context_.fwIniPath), FwTable) != weave::LoadResult::Ok) missing(t.fwMissing);
+    if (weave::LoadPcuTable(LocalPath(context_.pcuIniPath), PcuTable) != weave::LoadResult::Ok) missing(t.pcuMissing);
+    if (weave::LoadLangTable(LocalPath(context_.langIniPath), LangTable) != weave::LoadResult::Ok)
         missing(t.langMissing);
 }
 
 void TChiForm::CreateReportFile()
 {
     const QTime now = services_.clock->Now().time();
-    const QDir folder(main_.ReportFolder());
+    const QDir folder(context_.reportFolder);
     const QString name = FromStd(weave::ReportFileName(now.hour(), now.minute(), now.second()));
     ReportFile = folder.filePath(name);
     // Two windows opened in the same second (or at 01:11:01 and 11:01:01)
@@ -222,27 +186,28 @@ void TChiForm::CreateReportFile()
 
 void TChiForm::MarkModified()
 {
-    Tag = 1;
-    SetEnabled({main_.FileSaveItem, main_.EditUndoItem}, true);
-    SetEnabled({main_.sbtn_save, main_.sbtn_undo}, true);
+    tag_ = 1;
+    emit modifiedMarked();
 }
 
-void TChiForm::SetCopyCutEnabled(bool enable)
+void TChiForm::SetCopyCutEnabled(bool enable) { emit copyCutAvailable(enable); }
+
+void TChiForm::SetCaption(const QString& caption)
 {
-    SetEnabled({main_.EditCopyItem, main_.EditCutItem}, enable);
-    SetEnabled({main_.sbtn_copy, main_.sbtn_cut}, enable);
+    setWindowTitle(caption);
+    docName_ = caption;
 }
 
-void TChiForm::ResetMainMenus()
+void TChiForm::MarkSaved(const QString& path)
 {
-    if (main_.mdiArea()->subWindowList().size() > 1) return;
-    EnableAndShow({main_.FileSaveItem, main_.FileSaveAsItem, main_.FileClose, main_.FilePreview, main_.FilePrintItem,
-                   MenuItem(main_.EditMenu), MenuItem(main_.WindowMenu)},
-                  false);
-    SetEnabled({main_.sbtn_save, main_.sbtn_print, main_.sbtn_undo, main_.sbtn_cut, main_.sbtn_copy, main_.sbtn_paste,
-                main_.sbtn_title, main_.sbtn_caste, main_.sbtn_arrange},
-               false);
+    caseFilePath_ = path;
+    setWindowTitle(path);
+    docName_ = path;
+    tag_ = 0;
+    ClearModifiedMarks();
 }
+
+void TChiForm::MarkUnsaved() { tag_ = 1; }
 
 // ---------------------------------------------------------------------------
 // Paint, activation, close
@@ -265,7 +230,7 @@ void TChiForm::paintEvent(QPaintEvent* event)
 
 void TChiForm::FormPaint()
 {
-    QProgressBar* bar = main_.StatusProgress;
+    QProgressBar* bar = context_.progressBar;
     if (!ProgressThread || !bar || bar->value() <= 0) return;
     ProgressThread->Terminate();
     while (bar->value() != bar->maximum()) {
@@ -274,46 +239,8 @@ void TChiForm::FormPaint()
         QThread::msleep(50);
     }
     bar->setValue(0);
-    main_.SetPanelText(1, QString());
+    if (context_.setLoadingText) context_.setLoadingText(QString());
     ProgressThread = nullptr;
-}
-
-void TChiForm::OnSubWindowActivated(QMdiSubWindow* window)
-{
-    if (window == subWindow_) {
-        SetMenusMerged(true);
-        FormActivate();
-    } else if (window) {
-        SetMenusMerged(false);
-    }
-}
-
-void TChiForm::SetMenusMerged(bool merged)
-{
-    if (merged == menusMerged_) return;
-    menusMerged_ = merged;
-    QMenuBar* bar = main_.menuBar();
-    // Behind the main window's own menus.
-    for (QMenu* menu : {MMenu, HMenu}) {
-        if (merged)
-            bar->addAction(menu->menuAction());
-        else
-            bar->removeAction(menu->menuAction());
-    }
-}
-
-void TChiForm::FormActivate()
-{
-    const bool modified = Tag == 1;
-    SetEnabled({main_.FileSaveItem, main_.EditUndoItem}, modified);
-    SetEnabled({main_.sbtn_save, main_.sbtn_undo}, modified);
-    for (QWidget* control : std::initializer_list<QWidget*>{main_.sbtn_ff, main_.sbtn_bb, main_.sbtn_stop,
-                                                            main_.sbtn_refresh, main_.sbtn_uhome, main_.sbtn_search,
-                                                            main_.cbo_url}) {
-        if (!control) continue;
-        control->setEnabled(false);
-        control->setVisible(false);
-    }
 }
 
 void TChiForm::closeEvent(QCloseEvent* event)
@@ -331,8 +258,7 @@ TChiForm::CloseAction TChiForm::FormClose()
     QFile::remove(ReportFile);
 
     auto closed = [this] {
-        --main_.OpenChildCount;
-        ResetMainMenus();
+        emit this->closed();
         return CloseAction::Free;
     };
     if (!InputsChanged()) return closed();
@@ -340,52 +266,32 @@ TChiForm::CloseAction TChiForm::FormClose()
     const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
     services_.dialogs->MessageBeep(platform::MB_ICONEXCLAMATION);
     const QString text = t.closePromptNamesDocument
-                             ? Text(t.closePromptBefore) + DocName + Text(t.closePromptAfter)
+                             ? Text(t.closePromptBefore) + docName_ + Text(t.closePromptAfter)
                              : Text(t.closePromptBefore);
     const int answer = services_.dialogs->MessageBox(text, Text(weave::kClosePromptCaption), platform::MB_YESNOCANCEL);
     if (answer == platform::IDNO) return closed();
     if (answer != platform::IDYES) return CloseAction::None;
 
     // The Save command saves the active child: this one.
-    main_.mdiArea()->setActiveSubWindow(subWindow_);
-    main_.FileSave();
-    return Tag == 0 ? closed() : CloseAction::None;
+    context_.mdiArea->setActiveSubWindow(subWindow_);
+    emit saveRequested();
+    return tag_ == 0 ? closed() : CloseAction::None;
 }
 
 // ---------------------------------------------------------------------------
 // Modified flags
 
-namespace {
-
-// The edits whose own modified flag the close looks at, in the order of the
-// test.
-std::vector<QLineEdit*> TrackedEdits(const TChiForm& form)
-{
-    std::vector<QLineEdit*> edits{form.edt_anaman, form.edt_compan,  form.edt_anatime, form.edt_FD,
-                                  form.edt_junction, form.edt_jurisdict, form.edt_anayear, form.edt_prodescript,
-                                  form.edt_nlan,   form.edt_width,   form.edt_wvlen,   form.edt_cross,
-                                  form.edt_grad};
-    for (const auto* row : {&form.edt_flow, &form.edt_PHF, &form.edt_p15flow})
-        edits.insert(edits.end(), row->begin(), row->end());
-    for (const auto& row : form.edt_percent)
-        edits.insert(edits.end(), row.begin(), row.end());
-    edits.insert(edits.end(), form.edt_fhv.begin(), form.edt_fhv.end());
-    return edits;
-}
-
-} // namespace
-
 bool TChiForm::InputsChanged() const
 {
-    const std::vector<QLineEdit*> edits = TrackedEdits(*this);
-    return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* e) { return e->isModified(); }) ||
-           TerrChanged || ObsChanged || LimitChanged;
+    for (const FieldBinding& b : bindings_)
+        if (b.spec->tracked && static_cast<const QLineEdit*>(b.control)->isModified()) return true;
+    return TerrChanged || ObsChanged || LimitChanged;
 }
 
 void TChiForm::ClearModifiedMarks()
 {
-    for (QLineEdit* edit : TrackedEdits(*this))
-        edit->setModified(false);
+    for (const FieldBinding& b : bindings_)
+        if (b.spec->tracked) static_cast<QLineEdit*>(b.control)->setModified(false);
     TerrChanged = false;
     ObsChanged = false;
     LimitChanged = false;
@@ -394,118 +300,86 @@ void TChiForm::ClearModifiedMarks()
 // ---------------------------------------------------------------------------
 // Texts to and from the controls
 
+void TChiForm::BindFields()
+{
+    bindings_.clear();
+    for (const weave::FieldSpec& spec : weave::CaseFieldTable()) {
+        if (spec.kind == weave::FieldKind::Number) continue;
+        // The grid's cells exist once the window's creation has built them.
+        if (auto* control = findChild<QWidget*>(QString::fromStdString(spec.ControlName())))
+            bindings_.push_back({&spec, control});
+    }
+}
+
 weave::CaseFields TChiForm::ReadControls() const
 {
     weave::CaseFields f;
     f.anaType = AnaType;
-    f.title = ToStd(panel_title->text());
-    f.anaman = ToStd(edt_anaman->text());
-    f.compan = ToStd(edt_compan->text());
-    f.anatime = ToStd(edt_anatime->text());
-    f.FD = ToStd(edt_FD->text());
-    f.junction = ToStd(edt_junction->text());
-    f.jurisdict = ToStd(edt_jurisdict->text());
-    f.anayear = ToStd(edt_anayear->text());
-    f.prodescript = ToStd(edt_prodescript->text());
-    f.date = ToStd(DateTimePicker->date().toString(services_.clock->ShortDateFormat()));
-
-    f.nlan = ToStd(edt_nlan->text());
-    f.width = ToStd(edt_width->text());
-    f.cross = ToStd(edt_cross->text());
-    f.wvlen = ToStd(edt_wvlen->text());
-    f.grad = ToStd(edt_grad->text());
-    f.obs = cbo_obs->currentIndex();
-    f.terr = cbo_terr->currentIndex();
-    f.limit = ToStd(cbo_limit->currentText());
-    f.fsp = ToStd(lab_fsp->text());
-    f.fw = ToStd(edt_fw->text());
-
-    for (size_t m = 0; m < 4; ++m) {
-        f.flow[m] = ToStd(edt_flow[m]->text());
-        f.PHF[m] = ToStd(edt_PHF[m]->text());
-        f.p15flow[m] = ToStd(edt_p15flow[m]->text());
-        f.fhv[m] = ToStd(edt_fhv[m]->text());
-        f.eqflow[m] = ToStd(lab_eqflow[m]->text());
-        for (size_t c = 0; c < 4; ++c) {
-            f.percent[c][m] = ToStd(edt_percent[c][m]->text());
-            f.pcu[c][m] = ToStd(edt_pcu[c][m]->text());
+    for (const FieldBinding& b : bindings_) {
+        const weave::FieldSpec& spec = *b.spec;
+        switch (spec.kind) {
+        case weave::FieldKind::Index:
+            weave::FieldNumber(f, spec) = static_cast<QComboBox*>(b.control)->currentIndex();
+            break;
+        case weave::FieldKind::Date:
+            weave::FieldText(f, spec) =
+                ToStd(static_cast<QDateEdit*>(b.control)->date().toString(services_.clock->ShortDateFormat()));
+            break;
+        default: weave::FieldText(f, spec) = ToStd(ControlText(b.control)); break;
         }
     }
-
-    f.optype = ToStd(lab_optype->text());
-    f.wavs = ToStd(lab_wavs->text());
-    f.nwavs = ToStd(lab_nwavs->text());
-    f.wden = ToStd(lab_wden->text());
-    f.nwden = ToStd(lab_nwden->text());
-    f.wlev = ToStd(lab_wlev->text());
-    f.nwlev = ToStd(lab_nwlev->text());
-    f.awavs = ToStd(lab_awavs->text());
-    f.awden = ToStd(lab_awden->text());
-    f.awlev = ToStd(lab_awlev->text());
-    f.cap15 = ToStd(lab_15cap->text());
     return f;
+}
+
+void TChiForm::WriteFields(const weave::CaseFields& f, bool outputsOnly)
+{
+    for (const FieldBinding& b : bindings_) {
+        const weave::FieldSpec& spec = *b.spec;
+        if (outputsOnly && !spec.output) continue;
+        switch (spec.kind) {
+        case weave::FieldKind::Index: {
+            auto* combo = static_cast<QComboBox*>(b.control);
+            const int index = weave::FieldNumber(f, spec);
+            combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+            break;
+        }
+        case weave::FieldKind::Date: {
+            const QDate date = QDate::fromString(FromStd(f.date), services_.clock->ShortDateFormat());
+            if (date.isValid()) static_cast<QDateEdit*>(b.control)->setDate(date);
+            break;
+        }
+        default: {
+            const std::string& text = weave::FieldText(f, spec);
+            // A case without a heading keeps the window's own.
+            if (b.control == panel_title && text.empty()) break;
+            SetControlText(b.control, FromStd(text));
+            break;
+        }
+        }
+    }
 }
 
 void TChiForm::WriteControls(const weave::CaseFields& f)
 {
     AnaType = f.anaType;
-    if (!f.title.empty()) panel_title->setText(FromStd(f.title));
-    edt_anaman->setText(FromStd(f.anaman));
-    edt_compan->setText(FromStd(f.compan));
-    edt_anatime->setText(FromStd(f.anatime));
-    edt_FD->setText(FromStd(f.FD));
-    edt_junction->setText(FromStd(f.junction));
-    edt_jurisdict->setText(FromStd(f.jurisdict));
-    edt_anayear->setText(FromStd(f.anayear));
-    edt_prodescript->setText(FromStd(f.prodescript));
-    const QDate date = QDate::fromString(FromStd(f.date), services_.clock->ShortDateFormat());
-    if (date.isValid()) DateTimePicker->setDate(date);
-
-    edt_nlan->setText(FromStd(f.nlan));
-    edt_width->setText(FromStd(f.width));
-    edt_cross->setText(FromStd(f.cross));
-    edt_wvlen->setText(FromStd(f.wvlen));
-    edt_grad->setText(FromStd(f.grad));
-    cbo_obs->setCurrentIndex(f.obs >= 0 && f.obs < cbo_obs->count() ? f.obs : -1);
-    cbo_terr->setCurrentIndex(f.terr >= 0 && f.terr < cbo_terr->count() ? f.terr : -1);
-    cbo_limit->setEditText(FromStd(f.limit));
-    lab_fsp->setText(FromStd(f.fsp));
-
-    // The grid exists once the window's creation has built it.
-    if (edt_flow[0]) {
-        for (size_t m = 0; m < 4; ++m) {
-            edt_flow[m]->setText(FromStd(f.flow[m]));
-            edt_PHF[m]->setText(FromStd(f.PHF[m]));
-            edt_p15flow[m]->setText(FromStd(f.p15flow[m]));
-            for (size_t c = 0; c < 4; ++c)
-                edt_percent[c][m]->setText(FromStd(f.percent[c][m]));
-        }
-    }
-    WriteOutputs(f);
+    WriteFields(f, false);
 }
 
-void TChiForm::WriteOutputs(const weave::CaseFields& f)
+void TChiForm::WriteOutputs(const weave::CaseFields& f) { WriteFields(f, true); }
+
+QString TChiForm::ControlText(const QWidget* control)
 {
-    edt_fw->setText(FromStd(f.fw));
-    if (edt_pcu[0][0]) {
-        for (size_t m = 0; m < 4; ++m) {
-            for (size_t c = 0; c < 4; ++c)
-                edt_pcu[c][m]->setText(FromStd(f.pcu[c][m]));
-            edt_fhv[m]->setText(FromStd(f.fhv[m]));
-            lab_eqflow[m]->setText(FromStd(f.eqflow[m]));
-        }
-    }
-    lab_optype->setText(FromStd(f.optype));
-    lab_wavs->setText(FromStd(f.wavs));
-    lab_nwavs->setText(FromStd(f.nwavs));
-    lab_wden->setText(FromStd(f.wden));
-    lab_nwden->setText(FromStd(f.nwden));
-    lab_wlev->setText(FromStd(f.wlev));
-    lab_nwlev->setText(FromStd(f.nwlev));
-    lab_awavs->setText(FromStd(f.awavs));
-    lab_awden->setText(FromStd(f.awden));
-    lab_awlev->setText(FromStd(f.awlev));
-    lab_15cap->setText(FromStd(f.cap15));
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    return {};
+}
+
+void TChiForm::SetControlText(QWidget* control, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditText(text);
 }
 
 // ---------------------------------------------------------------------------
@@ -515,10 +389,9 @@ void TChiForm::UpdatePceAndFhv()
 {
     weave::CaseFields f = ReadControls();
     MixSum = weave::UpdatePceAndFhv(f, PcuTable).mixSum;
-    for (size_t m = 0; m < 4; ++m) {
-        for (size_t c = 0; c < 4; ++c)
-            edt_pcu[c][m]->setText(FromStd(f.pcu[c][m]));
-        edt_fhv[m]->setText(FromStd(f.fhv[m]));
+    for (const FieldBinding& b : bindings_) {
+        const std::string key = b.spec->key;
+        if (key == "pcu" || key == "fhv") SetControlText(b.control, FromStd(weave::FieldText(f, *b.spec)));
     }
 }
 
@@ -532,8 +405,8 @@ void TChiForm::CalculateWeaving()
 void TChiForm::BuildReport()
 {
     weave::ReportContext context;
-    context.watermarkPath = LocalPath(main_.WatermarkPath);
-    context.logoPath = LocalPath(main_.LogoPath);
+    context.watermarkPath = LocalPath(context_.watermarkPath);
+    context.logoPath = LocalPath(context_.logoPath);
     context.programDir = LocalPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     // A report file that cannot be written is not reported; the view shows
     // whatever it finds at the address.

@@ -4,11 +4,14 @@
 // file and the case file it was read from or saved to; the calculation, the
 // report and the case file work on those texts through weave::CaseFields.
 
+#include "analysis/AnalysisContext.h"
+#include "analysis/CaseFieldTable.h"
 #include "analysis/CaseFields.h"
 #include "analysis/Edition.h"
 #include "analysis/FileResult.h"
 #include "analysis/ParamTables.h"
 #include "platform/HtmlHelp.h"
+#include "platform/MdiChild.h"
 #include "platform/Services.h"
 
 #include <QList>
@@ -18,7 +21,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -30,12 +35,12 @@ class QLineEdit;
 class QListWidget;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class TMainForm;
 class TUpDown;
 
 namespace platform {
@@ -49,7 +54,7 @@ class TMyThread : public QThread {
     Q_OBJECT
 public:
     // Starts at once; the thread deletes itself once its loop has ended.
-    explicit TMyThread(TMainForm& mainForm, QString loadingText);
+    TMyThread(QProgressBar& bar, std::function<void(const QString&)> setText, QString loadingText);
 
     // Asks the loop to end (UI thread only). A step already posted does
     // nothing afterwards, even once the loop is over.
@@ -61,7 +66,8 @@ protected:
 private:
     void ProgressTick();
 
-    TMainForm* mainForm_;
+    QProgressBar* bar_;
+    std::function<void(const QString&)> setText_;
     QString loadingText_;
     bool terminated_ = false; // read and written on the UI thread only
 };
@@ -70,22 +76,42 @@ private:
 // paint stops it.
 extern QPointer<TMyThread> ProgressThread;
 
-class TChiForm : public QWidget {
+class TChiForm : public QWidget, public platform::MdiChild {
     Q_OBJECT
 public:
-    // Builds the form, adds it to the main window's MDI area and runs the
-    // creation: tables, grid, report file and first report, quick menu.
-    TChiForm(TMainForm& mainForm, weave::Edition edition, const platform::Services& services);
+    // Builds the form and adds it to the context's MDI area. The creation
+    // proper (tables, grid, report file and first report, quick menu) runs in
+    // Create(), once the caller has connected the window's signals.
+    explicit TChiForm(const AnalysisContext& context);
     ~TChiForm() override;
+    void Create();
 
     weave::Edition edition() const { return edition_; }
     QMdiSubWindow* SubWindow() const { return subWindow_; }
 
-    // Sets the window's modified flag and enables Save and Undo.
+    // platform::MdiChild
+    platform::ChildKind Kind() const override { return platform::ChildKind::Analysis; }
+    bool IsModified() const override { return tag_ == 1; }
+    QList<QMenu*> MergedMenus() const override;
+
+    // Sets the window's modified flag; Save and Undo follow (modifiedMarked).
     void MarkModified();
+    // Copy and Cut follow the selection of the field the user works in.
     void SetCopyCutEnabled(bool enable);
-    // With this window the last child, the document commands go off.
-    void ResetMainMenus();
+
+    // The window's document state. Tag: 1 changed since the last save (or a
+    // Save As was cancelled), 0 saved or never changed.
+    int Tag() const { return tag_; }
+    const QString& DocName() const { return docName_; }
+    const QString& CaseFilePath() const { return caseFilePath_; }
+    // A new window's caption, which is also the name its save prompt shows.
+    void SetCaption(const QString& caption);
+    // The case is now the file at path: caption, name and path follow, the
+    // modified flag and the tracked inputs' marks are cleared.
+    void MarkSaved(const QString& path);
+    // The case still differs from its file (a failed write, a cancelled
+    // Save As).
+    void MarkUnsaved();
 
     // The calculation on the window's texts. A text that is no number raises
     // platform::ConversionError, which the application object shows.
@@ -225,8 +251,6 @@ public:
     std::array<std::array<QLineEdit*, 4>, 4> edt_pcu{};
     std::array<QLineEdit*, 4> edt_fhv{};
     std::array<QLabel*, 4> lab_eqflow{};
-    QString CaseFilePath;
-    QString DocName;
     QString ReportFile;
     int AnaType = 1;
     std::array<float, 4> MixSum{};
@@ -236,9 +260,18 @@ public:
     int LangFlag = 0;
     QComboBox* cbo_fast = nullptr;
     bool AutoMode = false;
-    // The window's modified flag: 1 changed since the last save (or a Save
-    // As was cancelled), 0 saved or never changed.
-    int Tag = 0;
+
+signals:
+    // The window was created: the document commands apply.
+    void documentCreated();
+    // An input was changed: Save and Undo apply.
+    void modifiedMarked();
+    void copyCutAvailable(bool available);
+    // The save prompt was answered Yes: the main window saves this window,
+    // which is then active, before the close goes on.
+    void saveRequested();
+    // The window is closing for good.
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -250,7 +283,6 @@ private:
 
     void FormCreate();
     void FormPaint();
-    void FormActivate();
     CloseAction FormClose();
     void CreateFlowGrid();
     void BuildQuickMenu();
@@ -274,16 +306,26 @@ private:
 
     void LoadTables();
     void CreateReportFile();
-    void EnableDocumentCommands();
-    void OnSubWindowActivated(QMdiSubWindow* window);
-    void SetMenusMerged(bool merged);
     void WriteOutputs(const weave::CaseFields& f);
+    void WriteFields(const weave::CaseFields& f, bool outputsOnly);
+    // Finds the control of every field of the case-field table.
+    void BindFields();
+    static QString ControlText(const QWidget* control);
+    static void SetControlText(QWidget* control, const QString& text);
     void Restack(QWidget* above);
     QString Text(const char* utf8) const;
 
-    TMainForm& main_;
+    struct FieldBinding {
+        const weave::FieldSpec* spec;
+        QWidget* control;
+    };
+    std::vector<FieldBinding> bindings_;
+    AnalysisContext context_;
     weave::Edition edition_;
     platform::Services services_;
+    int tag_ = 0;
+    QString docName_;
+    QString caseFilePath_;
     QMdiSubWindow* subWindow_ = nullptr;
     QWidget* dataContent_ = nullptr;
     QWidget* mainContent_ = nullptr;
@@ -291,5 +333,4 @@ private:
     std::array<QWidget*, 4> wheelBoxes_{};    // boxes of the data area that turn with the wheel
     QString directory_;
     bool paintQueued_ = false;
-    bool menusMerged_ = false;
 };

@@ -7,7 +7,6 @@
 #include "analysis/FormTexts.h"
 #include "analysis/UpDown.h"
 #include "platform/HtmlView.h"
-#include "shell/Main.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,9 +4,6 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 
-# The help viewer, a shared library, reads Big5 through it.
-set_target_properties(platform_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
-
 add_library(platform_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QtServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
@@ -14,12 +11,13 @@ add_library(platform_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HtmlView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HtmlHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MdiChild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MdiChild.h
   ${CMAKE_CURRENT_LIST_DIR}/QtServices.h
   ${CMAKE_CURRENT_LIST_DIR}/Application.h
   ${CMAKE_CURRENT_LIST_DIR}/HtmlView.h
   ${CMAKE_CURRENT_LIST_DIR}/HtmlHelp.h
-  ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.h
-  ${CMAKE_CURRENT_LIST_DIR}/testing/FakeServices.h)
+  ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.h)
 target_link_libraries(platform_ui
   PUBLIC platform_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::PrintSupport Qt6::WebEngineWidgets
   PRIVATE PkgConfig::XRANDR)
@@ -30,7 +28,7 @@ if(NOT CHMLIB_FOUND)
   find_library(CHM_LIBRARY chm)
   find_path(CHM_INCLUDE_DIR chm_lib.h)
 endif()
-if((CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR)) AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/helpviewer/HtmlHelpA.cpp)
+if(CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR))
   add_library(hhctrl MODULE
     ${CMAKE_CURRENT_LIST_DIR}/helpviewer/ChmFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/helpviewer/HelpViewer.cpp
@@ -45,27 +43,13 @@ if((CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR)) AND EXISTS ${CMAKE_CURREN
   set_target_properties(hhctrl PROPERTIES CXX_VISIBILITY_PRESET hidden)
   install(TARGETS hhctrl LIBRARY DESTINATION bin)
 
-  # The programs look for the viewer in their own folder: once every folder
-  # is read, the viewer is built where the programs are, and with them.
-  function(pellworth_place_help_viewer)
-    set(folder ${PROJECT_BINARY_DIR}/bin)
-    if(TARGET Pellworth)
-      get_target_property(folder Pellworth RUNTIME_OUTPUT_DIRECTORY)
-      if(NOT folder)
-        get_target_property(folder Pellworth BINARY_DIR)
-      endif()
-    endif()
-    set_target_properties(hhctrl PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${folder})
-    foreach(program Pellworth enPellworth)
-      if(TARGET ${program})
-        add_dependencies(${program} hhctrl)
-      endif()
-    endforeach()
-  endfunction()
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL pellworth_place_help_viewer)
 endif()
 
-# A stand-in that only records the help calls, for tests.
+# Test doubles: the scripted services, and a stand-in that only records the
+# help calls.
+add_library(platform_testing INTERFACE ${CMAKE_CURRENT_LIST_DIR}/testing/FakeServices.h)
+target_link_libraries(platform_testing INTERFACE platform_ui)
+
 add_library(hhctrl_recorder MODULE ${CMAKE_CURRENT_LIST_DIR}/testing/HelpRecorder.cpp)
 target_link_libraries(hhctrl_recorder PRIVATE platform_core pellworth_options)
 set_target_properties(hhctrl_recorder PROPERTIES CXX_VISIBILITY_PRESET hidden)

@@ -23,58 +23,73 @@ TChiForm* ActiveAnalysis(const QMdiArea* area)
     return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
 }
 
-void SetSaveEnabled(TMainForm& main, bool enabled)
+// Writes the window's case to path and, once the file is written, marks the
+// window saved to it. A write that fails is told to the user and leaves the
+// window as changed as it was, so its close still asks.
+bool SaveToCaseFile(TMainForm& main, TChiForm& child, const QString& path)
 {
-    if (main.FileSaveItem) main.FileSaveItem->setEnabled(enabled);
-    if (main.sbtn_save) main.sbtn_save->setEnabled(enabled);
-}
-
-// Writes the window's case file to its CaseFilePath and, once the file is
-// written, marks the window saved. A write that fails is told to the user
-// and leaves the window as changed as it was, so its close still asks.
-bool SaveToCaseFile(TMainForm& main, TChiForm& child)
-{
-    const weave::FileResult written = child.SaveCaseFile(child.CaseFilePath);
+    const weave::FileResult written = child.SaveCaseFile(path);
     if (!written) {
         platform::Dialogs& dialogs = *main.services().dialogs;
         dialogs.MessageBeep(platform::MB_ICONSTOP);
         dialogs.MessageBox(QString::fromStdString(written.message),
                            QString::fromUtf8(weave::ChildFormTexts(main.edition()).errorCaption),
                            platform::MB_OK | platform::MB_ICONSTOP);
-        child.Tag = 1;
-        SetSaveEnabled(main, true);
+        child.MarkUnsaved();
+        main.SetSaveEnabled(true);
         return false;
     }
-    child.setWindowTitle(child.CaseFilePath);
-    child.DocName = child.CaseFilePath;
-    SetSaveEnabled(main, false);
-    child.Tag = 0;
+    child.MarkSaved(path);
+    main.SetSaveEnabled(false);
     // The saved file enters the file history here once the history has its
     // own commands.
-    child.ClearModifiedMarks();
     return true;
 }
 
 } // namespace
 
+TChiForm* TMainForm::CreateAnalysisWindow()
+{
+    AnalysisContext context;
+    context.edition = options_.edition;
+    context.services = options_.services;
+    context.mdiArea = MdiArea;
+    context.fwIniPath = FwIniPath;
+    context.pcuIniPath = PcuIniPath;
+    context.langIniPath = LangIniPath;
+    context.watermarkPath = WatermarkPath;
+    context.logoPath = LogoPath;
+    context.reportFolder = options_.reportFolder;
+    context.anaType = NewAnaType >= 0 && NewAnaType <= 2 ? NewAnaType + 1 : 1;
+    context.progressBar = StatusProgress;
+    context.setLoadingText = [this](const QString& text) { SetPanelText(1, text); };
+
+    auto* child = new TChiForm(context);
+    connect(child, &TChiForm::documentCreated, this, &TMainForm::EnableDocumentCommands);
+    connect(child, &TChiForm::modifiedMarked, this, &TMainForm::MarkDocumentModified);
+    connect(child, &TChiForm::copyCutAvailable, this, &TMainForm::SetCopyCutEnabled);
+    connect(child, &TChiForm::saveRequested, this, &TMainForm::FileSave);
+    connect(child, &TChiForm::closed, this, &TMainForm::OnChildClosed);
+    child->Create();
+    return child;
+}
+
 void TMainForm::FileNew()
 {
     NewAnaType = 0;
-    auto* child = new TChiForm(*this, options_.edition, options_.services);
-    const QString caption = QStringLiteral("WEAVING") + QString::number(MdiArea->subWindowList().size());
-    child->setWindowTitle(caption);
-    child->DocName = caption;
+    TChiForm* child = CreateAnalysisWindow();
+    child->SetCaption(QStringLiteral("WEAVING") + QString::number(MdiArea->subWindowList().size()));
 }
 
 void TMainForm::FileSave()
 {
     TChiForm* child = ActiveAnalysis(MdiArea);
     if (!child) return;
-    if (child->CaseFilePath.isEmpty()) {
+    if (child->CaseFilePath().isEmpty()) {
         FileSaveAs();
         return;
     }
-    SaveToCaseFile(*this, *child);
+    SaveToCaseFile(*this, *child, child->CaseFilePath());
 }
 
 void TMainForm::FileSaveAs()
@@ -89,13 +104,11 @@ void TMainForm::FileSaveAs()
     request.pathMustExist = true;
     const QString chosen = options_.services.dialogs->SaveFileName(request);
     if (chosen.isEmpty()) {
-        child->Tag = 1;
+        child->MarkUnsaved();
         return;
     }
-    const QString previous = child->CaseFilePath;
-    child->CaseFilePath = chosen;
     // A file that could not be written is not the window's file.
-    if (!SaveToCaseFile(*this, *child)) child->CaseFilePath = previous;
+    SaveToCaseFile(*this, *child, chosen);
 }
 
 void TMainForm::FileCloseClick()

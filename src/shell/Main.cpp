@@ -67,6 +67,7 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     // The main window's own area is covered by the MDI client, so its first
     // paint is seen there.
     MdiArea->viewport()->installEventFilter(this);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::OnSubWindowActivated);
 
     BuildMenus();
     BuildSpeedBar();
@@ -211,8 +212,7 @@ void TMainForm::BuildSpeedBar()
     cbo_url->setGeometry(544, 6, 385, 21);
     SetHint(cbo_url, shell::ItemHint("cbo_url", options_.edition));
 
-    for (QWidget* control : std::initializer_list<QWidget*>{sbtn_ff, sbtn_bb, sbtn_stop, sbtn_refresh, sbtn_uhome,
-                                                             sbtn_search, cbo_url}) {
+    for (QWidget* control : BrowserBar()) {
         control->setEnabled(false);
         control->setVisible(false);
     }

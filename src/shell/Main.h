@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <QList>
+#include <QPointer>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -15,10 +16,12 @@ class QEvent;
 class QComboBox;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QToolButton;
 class QWidget;
+class TChiForm;
 
 namespace platform {
 class SingleInstance;
@@ -139,6 +142,18 @@ signals:
     // Right after the first paint of the main window, once.
     void FirstPainted();
 
+public:
+    // The command states (CommandState.cpp): what a child's creation, its
+    // modified mark, its selection, its activation and its close do to the
+    // main window's commands.
+    void EnableDocumentCommands();
+    void ResetMainMenus();
+    void MarkDocumentModified();
+    void SetCopyCutEnabled(bool enable);
+    void SetSaveEnabled(bool enabled);
+    // The browser bar's controls, in their order on the speed bar.
+    std::array<QWidget*, 7> BrowserBar() const;
+
 public slots:
     // File commands.
     void FileNew();
@@ -176,10 +191,16 @@ private:
     void FormPaint();
     void ShowStartForm();
     void RebuildWindowList();
+    // A new analysis window of the type NewAnaType names, its signals
+    // connected to the command states.
+    TChiForm* CreateAnalysisWindow();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void OnChildClosed();
 
     Options options_;
     shell::StatusLine* statusLine_ = nullptr;
     platform::SingleInstance* instance_ = nullptr;
     bool instanceEnded_ = false;
     QList<QAction*> windowListItems_;
+    QList<QPointer<QMenu>> mergedMenus_;
 };

@@ -103,10 +103,10 @@ TEST_P(ChildFormTest, NewWindowShowsTheFormsDefaults)
     TChiForm* w = NewWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("WEAVING1"));
-    EXPECT_EQ(w->DocName, QStringLiteral("WEAVING1"));
-    EXPECT_TRUE(w->CaseFilePath.isEmpty());
+    EXPECT_EQ(w->DocName(), QStringLiteral("WEAVING1"));
+    EXPECT_TRUE(w->CaseFilePath().isEmpty());
     EXPECT_EQ(w->AnaType, 1);
-    EXPECT_EQ(w->Tag, 0);
+    EXPECT_EQ(w->Tag(), 0);
     EXPECT_EQ(w->LangFlag, 1);
     EXPECT_TRUE(w->AutoMode);
     EXPECT_FALSE(w->InputsChanged());
@@ -415,7 +415,7 @@ TEST_P(ChildFormTest, SaveAndUndoFollowTheModifiedFlagOnActivation)
     // Creation enabled Save; the activation that follows takes it back.
     EXPECT_EQ(saveAndUndo(), off);
     first->MarkModified();
-    EXPECT_EQ(first->Tag, 1);
+    EXPECT_EQ(first->Tag(), 1);
     EXPECT_EQ(saveAndUndo(), on);
 
     TChiForm* second = NewWindow();
@@ -530,7 +530,7 @@ TEST_P(ChildFormTest, CaseFileSavedStraightAfterCreationIsTheGoldenFile)
     const std::string bytes = FileBytes(path);
     EXPECT_EQ(bytes, ReadBytes((goldenDir_ + "/expected.WEA").toStdString()));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), chinese() ? 42 : 40);
-    EXPECT_EQ(w->CaseFilePath, path);
+    EXPECT_EQ(w->CaseFilePath(), path);
 }
 
 TEST_P(ChildFormTest, LengthLimitsHoldForTypingOnly)

@@ -55,7 +55,7 @@ TEST_P(FileCommandsTest, NewCaptionsCountTheChildrenAfterCreation)
     ASSERT_TRUE(Close(first));
     TChiForm* third = NewWindow();
     EXPECT_EQ(third->windowTitle(), QStringLiteral("WEAVING2"));
-    EXPECT_EQ(third->DocName, QStringLiteral("WEAVING2"));
+    EXPECT_EQ(third->DocName(), QStringLiteral("WEAVING2"));
     // Every New starts a type A analysis.
     EXPECT_EQ(Main().NewAnaType, 0);
     EXPECT_EQ(third->AnaType, 1);
@@ -80,10 +80,10 @@ TEST_P(FileCommandsTest, SaveOfANewWindowAsksForANameAndMarksItSaved)
     EXPECT_EQ(request.defaultExtension, QStringLiteral("WEA"));
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(w->CaseFilePath, path);
+    EXPECT_EQ(w->CaseFilePath(), path);
     EXPECT_EQ(w->windowTitle(), path);
-    EXPECT_EQ(w->DocName, path);
-    EXPECT_EQ(w->Tag, 0);
+    EXPECT_EQ(w->DocName(), path);
+    EXPECT_EQ(w->Tag(), 0);
     EXPECT_FALSE(w->InputsChanged());
     EXPECT_FALSE(Main().FileSaveItem->isEnabled());
     EXPECT_FALSE(Main().sbtn_save->isEnabled());
@@ -101,8 +101,8 @@ TEST_P(FileCommandsTest, CancelledSaveAsMarksTheWindowChanged)
 {
     TChiForm* w = NewWindow();
     Main().FileSaveAs();
-    EXPECT_EQ(w->Tag, 1);
-    EXPECT_TRUE(w->CaseFilePath.isEmpty());
+    EXPECT_EQ(w->Tag(), 1);
+    EXPECT_TRUE(w->CaseFilePath().isEmpty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("WEAVING1"));
 }
 
@@ -121,10 +121,10 @@ TEST_P(FileCommandsTest, FailedWriteIsToldAndLeavesTheWindowUnsaved)
     EXPECT_EQ(box.caption, chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
     EXPECT_EQ(box.flags, platform::MB_ICONSTOP);
     EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONSTOP});
-    EXPECT_EQ(w->Tag, 1);
-    EXPECT_TRUE(w->CaseFilePath.isEmpty());
+    EXPECT_EQ(w->Tag(), 1);
+    EXPECT_TRUE(w->CaseFilePath().isEmpty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("WEAVING1"));
-    EXPECT_EQ(w->DocName, QStringLiteral("WEAVING1"));
+    EXPECT_EQ(w->DocName(), QStringLiteral("WEAVING1"));
     EXPECT_TRUE(w->InputsChanged());
     EXPECT_TRUE(Main().FileSaveItem->isEnabled());
 }
@@ -147,8 +147,8 @@ TEST_P(FileCommandsTest, FailedSaveKeepsThePreviousFile)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (fakes_.dialogs.boxes.empty()) GTEST_SKIP() << "the folder stayed writable (running as root)";
     EXPECT_EQ(FileBytes(path), before);
-    EXPECT_EQ(w->Tag, 1);
-    EXPECT_EQ(w->CaseFilePath, path);
+    EXPECT_EQ(w->Tag(), 1);
+    EXPECT_EQ(w->CaseFilePath(), path);
 }
 
 // --- the save prompt on close --------------------------------------------------------
@@ -208,7 +208,7 @@ TEST_P(ClosePromptTest, EveryAnswerOfThePrompt)
         fakes_.dialogs.saveRequests.clear();
         TChiForm* w = NewWindow();
         const QString report = w->ReportFile;
-        const QString docName = w->DocName;
+        const QString docName = w->DocName();
         const QString path = TempPath(QString::fromLatin1(c.name) + QStringLiteral(".WEA"));
         // Only the grade changed (an up-down handler sets the flag so).
         w->edt_grad->setModified(true);
@@ -232,7 +232,7 @@ TEST_P(ClosePromptTest, EveryAnswerOfThePrompt)
         // The report goes before the question, whatever the answer.
         EXPECT_FALSE(QFile::exists(report));
         if (!closed) {
-            EXPECT_EQ(w->Tag, c.saveAsCancelled ? 1 : 0);
+            EXPECT_EQ(w->Tag(), c.saveAsCancelled ? 1 : 0);
             fakes_.dialogs.saveNames.clear();
         }
         fakes_.dialogs.saveNames.clear();
