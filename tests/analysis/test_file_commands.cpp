@@ -3,6 +3,9 @@
 
 #include "window_fixture.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -138,14 +141,19 @@ TEST_P(FileCommandsTest, FailedSaveKeepsThePreviousFile)
     const std::string before = FileBytes(path);
     ASSERT_FALSE(before.empty());
 
-    // The folder turns read-only: the new text cannot be written beside the
-    // file, and the old file stays as it was.
-    QFile::setPermissions(TempPath(QString()), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // The disk fills up while the new text is written: the write fails for
+    // every user, root too, and the old file stays as it was.
     Type(w->edt_anaman, QStringLiteral("changed"));
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Main().FileSave();
-    QFile::setPermissions(TempPath(QString()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (fakes_.dialogs.boxes.empty()) GTEST_SKIP() << "the folder stayed writable (running as root)";
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_EQ(w->Tag(), 1);
     EXPECT_EQ(w->CaseFilePath(), path);

@@ -123,11 +123,27 @@ TEST_F(SaveCase, MissingFolderFailsWithAMessagePerEdition)
     EXPECT_EQ(ReadBytes(target_), kOld);
 }
 
-TEST_F(SaveCase, ReadOnlyFolderLeavesThePreviousFile)
+// No new file can be made beside the target: a read-only folder, or for
+// root, whom permissions do not bind, no free file descriptor.
+TEST_F(SaveCase, FolderThatTakesNoNewFileLeavesThePreviousFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    const FileResult r = SaveCaseFile(target_, fields_, Edition::English);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    FileResult r;
+    if (::geteuid() != 0) {
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        r = SaveCaseFile(target_, fields_, Edition::English);
+    } else {
+        // The lowest free descriptor becomes the limit, so the next open fails.
+        const int lowest = ::dup(0);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit none = old;
+        none.rlim_cur = static_cast<rlim_t>(lowest);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        r = SaveCaseFile(target_, fields_, Edition::English);
+        ::setrlimit(RLIMIT_NOFILE, &old);
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(target_), std::string::npos);
     EXPECT_EQ(ReadBytes(target_), kOld);
