@@ -75,8 +75,8 @@ QString ProductTitle() { return QStringLiteral(PELLWORTH_PRODUCT_TITLE); }
 QString MainCaption(weave::Edition edition)
 {
     return edition == weave::Edition::Chinese
-               ? QStringLiteral("交通部運輸研究所 - " PELLWORTH_PRODUCT_TITLE)
-               : QStringLiteral("Institute of Transportation - Freeway Weaving Analysis");
+               ? QStringLiteral("QRV KALDORINE 交通工程中心 - " PELLWORTH_PRODUCT_TITLE)
+               : QStringLiteral("QRV KALDORINE - Freeway Weaving Analysis");
 }
 
 const ItemText* FindItemText(const char* name)

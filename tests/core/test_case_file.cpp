@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,15 +135,19 @@ TEST_F(SaveCase, FolderThatTakesNoNewFileLeavesThePreviousFile)
         fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
         r = SaveCaseFile(target_, fields_, Edition::English);
     } else {
+        // The code page conversion loads its tables on first use, which
+        // needs files of its own; a running program has long done so.
+        platform::ToAnsi("");
         // The lowest free descriptor becomes the limit, so the next open fails.
-        const int lowest = ::dup(0);
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lowest, 0);
         ::close(lowest);
         rlimit none = old;
         none.rlim_cur = static_cast<rlim_t>(lowest);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        const int lowered = ::setrlimit(RLIMIT_NOFILE, &none);
         r = SaveCaseFile(target_, fields_, Edition::English);
-        ::setrlimit(RLIMIT_NOFILE, &old);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        ASSERT_EQ(lowered, 0);
     }
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(target_), std::string::npos);

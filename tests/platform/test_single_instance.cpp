@@ -17,7 +17,7 @@ using platform::SingleInstance;
 
 TEST(SingleInstance, SecondStartBringsTheFirstForwardAndEnds)
 {
-    const QString title = QStringLiteral("交通部 交織區段分析");
+    const QString title = QStringLiteral("QRV 交織區段分析");
     SingleInstance first(title);
     ASSERT_TRUE(first.Acquire());
     QWidget window;
