@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "platform/Application.h"
+#include "analysis/EditionProfile.h"
 #include "platform/ReportFolder.h"
 #include "platform/SingleInstance.h"
 #include "shell/Glyphs.h"
@@ -148,8 +149,8 @@ void TMainForm::BuildMenus()
     WindowTitleVer = AddItem(WindowTileItem, "WindowTitleVer");
     WindowCascadeItem = AddItem(WindowMenu, "WindowCascadeItem");
     WindowArrangeItem = AddItem(WindowMenu, "WindowArrangeItem");
-    // Only Pellworth lists the open windows under the Window menu.
-    if (options_.edition == Edition::Chinese)
+    // Only one of the programs lists the open windows under the Window menu.
+    if (weave::Profile(options_.edition).windowList)
         connect(WindowMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowList);
 
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
@@ -232,7 +233,7 @@ void TMainForm::BuildStatusLine()
 
 void TMainForm::FormCreate()
 {
-    if (options_.edition == Edition::Chinese) CheckDisplay();
+    if (weave::Profile(options_.edition).displayCheck) CheckDisplay();
     if (!AcquireInstance()) {
         // Another instance runs and has been brought forward: nothing of the
         // shared state (report folder, history) may be touched here.
