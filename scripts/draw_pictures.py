@@ -8,6 +8,7 @@
   about_program.jpg, about_hidden.jpg, about_icon.jpg
                   the about box's program picture, the picture its update
                   record uncovers, and the update record's icon
+  pellworth.png   the programs' icon in the desktop menus
 
 The diagram is drawn at twice the size the report shows it (121 x 81), so it
 stays sharp when printed. Run from anywhere: python3 scripts/draw_pictures.py
@@ -172,6 +173,16 @@ def about_pictures():
          '-fill', 'none', '-stroke', '#008000', '-strokewidth', '10',
          '-draw', 'stroke-linecap round stroke-linejoin round polyline 66,110 82,124 114,92']
         + jpeg + [os.path.join(DATA, 'about_icon.jpg')])
+
+    # Desktop icon: the program picture, square and on a clear ground.
+    run(['convert', '-size', '128x128', 'xc:none',
+         '-fill', '#1F4E8C', '-stroke', 'none', '-draw', 'roundrectangle 4,4 123,123 18,18',
+         '-fill', 'none', '-strokewidth', '13',
+         '-stroke', '#8FD18F', '-draw', 'stroke-linecap round line 30,24 98,78',
+         '-stroke', 'white', '-draw', 'stroke-linecap round line 30,78 98,24',
+         '-stroke', 'none', '-fill', 'white', '-font', FONT, '-pointsize', '25',
+         '-gravity', 'South', '-draw', "text 0,10 'MXPL'",
+         '-depth', '8', '-define', 'png:exclude-chunks=date,time', os.path.join(DATA, 'pellworth.png')])
 
 
 if __name__ == '__main__':

@@ -43,7 +43,6 @@ if((CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR)) AND EXISTS ${CMAKE_CURREN
     target_link_libraries(hhctrl PRIVATE ${CHM_LIBRARY})
   endif()
   set_target_properties(hhctrl PROPERTIES CXX_VISIBILITY_PRESET hidden)
-  install(TARGETS hhctrl LIBRARY DESTINATION bin)
 
   # The programs look for the viewer in their own folder: once every folder
   # is read, the viewer is built where the programs are, and with them.
