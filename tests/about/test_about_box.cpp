@@ -37,6 +37,13 @@ inline void PrintTo(const QRect& r, std::ostream* out)
 }
 QT_END_NAMESPACE
 
+namespace weave {
+inline void PrintTo(Edition edition, std::ostream* out)
+{
+    *out << (edition == Edition::Chinese ? "Pellworth" : "enPellworth");
+}
+} // namespace weave
+
 namespace {
 
 const QString kDataDir = QStringLiteral(PELLWORTH_DATA_DIR);
