@@ -6,9 +6,11 @@
 
 #include "analysis/CaseFields.h"
 #include "analysis/CaseLines.h"
+#include "analysis/FileResult.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace weave {
@@ -113,5 +115,13 @@ using CompareChosen = std::array<bool, kCompareCases>;
 // case. The page ends after its last row.
 std::string BuildCompareHtml(const CompareValues& values, const CompareChosen& chosen, const CompareTicks& ticks,
                              const std::string& watermarkPath, const std::string& logoPath);
+
+// Writes a comparison page into a new file of `folder` (Big5, CR LF), never
+// over an existing one such as an open analysis window's report: the file is
+// `name` ("9514.htm") when that is free, else "9514_2.htm", "9514_3.htm" and
+// so on. On success `path` names the file; a file that cannot be written
+// whole is removed again, and the failure message names the file and cause.
+FileResult WriteCompareReport(const std::string& folder, const std::string& name, std::string_view html,
+                              std::string& path);
 
 } // namespace weave

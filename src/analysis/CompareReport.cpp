@@ -1,8 +1,14 @@
 #include "analysis/Compare.h"
 #include "analysis/FormTexts.h"
+#include "analysis/FileIo.h"
 #include "analysis/Report.h"
+#include "platform/Codepage.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace weave {
 namespace {
@@ -162,6 +168,35 @@ std::string BuildCompareHtml(const CompareValues& v, const CompareChosen& chosen
     }
     if (ticked(RowCap15)) p.Row("整體基本狀況下最大15分鐘流率", "vph", true, result(ResCap15));
     return p.Take();
+}
+
+FileResult WriteCompareReport(const std::string& folder, const std::string& name, std::string_view html,
+                              std::string& path)
+{
+    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    const size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    auto failure = [](const std::string& file, int error) {
+        return FileResult::Fail("無法寫入比較報表：" + file + "\n" + std::strerror(error));
+    };
+    int fd = -1;
+    std::string candidate;
+    for (int n = 1; n < 1000; ++n) {
+        candidate = n == 1 ? dir + name : dir + stem + "_" + std::to_string(n) + extension;
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    if (fd < 0) return failure(candidate, errno);
+    const std::string bytes = platform::ToCrLf(platform::ToAnsi(html));
+    int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(candidate.c_str());
+        return failure(candidate, error);
+    }
+    path = candidate;
+    return FileResult::Ok();
 }
 
 } // namespace weave

@@ -327,34 +327,6 @@ FileResult WriteReportFile(const std::string& path, std::string_view html)
     return FileResult::Ok();
 }
 
-FileResult WriteNewReportFile(const std::string& folder, const std::string& name, std::string_view html,
-                              std::string& path)
-{
-    const std::string dir = Dir(folder);
-    const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-    const std::string extension = name.substr(stem.size());
-    int fd = -1;
-    std::string candidate;
-    for (int n = 1; n < 1000; ++n) {
-        candidate = n == 1 ? dir + name : dir + stem + "_" + std::to_string(n) + extension;
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        return FileResult::Fail("cannot create a report in " + folder + ": " + std::strerror(error));
-    }
-    const std::string bytes = platform::ToCrLf(platform::ToAnsi(html));
-    int error = WriteAll(fd, bytes);
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(candidate.c_str());
-        return FileResult::Fail("cannot write " + candidate + ": " + std::strerror(error));
-    }
-    path = candidate;
-    return FileResult::Ok();
-}
-
 FileResult BuildReport(const std::string& path, const CaseFields& f, const ReportContext& ctx, Edition edition)
 {
     return WriteReportFile(path, BuildReportHtml(f, ctx, edition));

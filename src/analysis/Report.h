@@ -33,13 +33,6 @@ std::string ReportTitleRowChunk(const std::string& title, const std::string& log
 // file's whole content (creating it when missing).
 FileResult WriteReportFile(const std::string& path, std::string_view html);
 
-// Writes a page into a new file of `folder`, never over an existing one (an
-// open analysis window's report, say): the file is `name` ("9514.htm") when
-// that is free, else "9514_2.htm", "9514_3.htm" and so on. On success `path`
-// names the file. A file that cannot be written whole is removed again.
-FileResult WriteNewReportFile(const std::string& folder, const std::string& name, std::string_view html,
-                              std::string& path);
-
 // BuildReportHtml + WriteReportFile.
 FileResult BuildReport(const std::string& path, const CaseFields& f, const ReportContext& ctx,
                        Edition edition);

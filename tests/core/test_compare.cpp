@@ -281,7 +281,7 @@ TEST_P(CompareGolden, ReportFileBytes)
     }
     TempDir tmp;
     std::string path;
-    const FileResult r = WriteNewReportFile(tmp.Path(), "9514.htm",
+    const FileResult r = WriteCompareReport(tmp.Path(), "9514.htm",
                                             BuildCompareHtml(values, chosen, s.ticks, s.watermark, s.logo), path);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(path, tmp.File("9514.htm"));
@@ -310,39 +310,39 @@ TEST(BuildCompareHtml, RowsOfUnreadColumnsAndTheirCodeCells)
 // ---------------------------------------------------------------------------
 // The report file
 
-class NewReportFile : public ::testing::Test {
+class CompareReportFile : public ::testing::Test {
 protected:
     TempDir dir;
     std::string path;
 };
 
-TEST_F(NewReportFile, NeverReplacesAReportOfTheSameName)
+TEST_F(CompareReportFile, NeverReplacesAReportOfTheSameName)
 {
     std::ofstream(dir.File("9514.htm"), std::ios::binary) << "analysis";
     std::ofstream(dir.File("9514_2.htm"), std::ios::binary) << "analysis 2";
-    ASSERT_TRUE(WriteNewReportFile(dir.Path(), "9514.htm", "a\n", path).ok);
+    ASSERT_TRUE(WriteCompareReport(dir.Path(), "9514.htm", "a\n", path).ok);
     EXPECT_EQ(path, dir.File("9514_3.htm"));
     EXPECT_EQ(ReadBytes(path), "a\r\n");
     EXPECT_EQ(ReadBytes(dir.File("9514.htm")), "analysis");
     EXPECT_EQ(ReadBytes(dir.File("9514_2.htm")), "analysis 2");
 
     // A second page in the same second gets its own file too.
-    ASSERT_TRUE(WriteNewReportFile(dir.Path(), "9514.htm", "b\n", path).ok);
+    ASSERT_TRUE(WriteCompareReport(dir.Path(), "9514.htm", "b\n", path).ok);
     EXPECT_EQ(path, dir.File("9514_4.htm"));
     EXPECT_EQ(ReadBytes(dir.File("9514_3.htm")), "a\r\n");
 }
 
-TEST_F(NewReportFile, MissingFolderFailsAndCreatesNothing)
+TEST_F(CompareReportFile, MissingFolderFailsAndCreatesNothing)
 {
     path = "unchanged";
-    const FileResult r = WriteNewReportFile(dir.File("gone"), "9514.htm", "a\n", path);
+    const FileResult r = WriteCompareReport(dir.File("gone"), "9514.htm", "a\n", path);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("gone"), std::string::npos);
+    EXPECT_EQ(r.message.rfind("無法寫入比較報表：" + dir.File("gone/9514.htm") + "\n", 0), 0u) << r.message;
     EXPECT_EQ(path, "unchanged");
     EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST_F(NewReportFile, WriteThatFailsHalfwayLeavesNoFile)
+TEST_F(CompareReportFile, WriteThatFailsHalfwayLeavesNoFile)
 {
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -350,7 +350,7 @@ TEST_F(NewReportFile, WriteThatFailsHalfwayLeavesNoFile)
     rlimit small = old;
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult r = WriteNewReportFile(dir.Path(), "9514.htm", std::string(1000, 'x'), path);
+    const FileResult r = WriteCompareReport(dir.Path(), "9514.htm", std::string(1000, 'x'), path);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(r.ok);
