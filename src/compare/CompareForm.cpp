@@ -147,6 +147,9 @@ void TCompareForm::BuildForm()
         const CheckSpec& s = kChecks[i];
         QCheckBox* check = Make<QCheckBox>(gbox_select_parameter, s.name, {s.left, s.top, s.width, 17});
         check->setText(Utf8(s.caption));
+        // Widths fit the captions in the original font; here a caption
+        // never loses its end.
+        check->resize(std::max(s.width, check->sizeHint().width()), 17);
         RowChecks[static_cast<size_t>(i)] = check;
     }
     QCheckBox** named[weave::kCompareRows] = {
