@@ -27,13 +27,13 @@ constexpr int kResultTop = 420;
 const char* const kWarningCaption = "警告訊息視窗";
 const char* const kErrorCaption = "錯誤訊息視窗";
 
-struct CheckSpec {
+struct RowBox {
     const char* name;
     const char* caption;
     int left, top, width;
 };
 // In the order of weave::CompareRow.
-const CheckSpec kChecks[weave::kCompareRows] = {
+const RowBox kChecks[weave::kCompareRows] = {
     {"chk_lannum", "單向車道數(N)", 10, 22, 143},
     {"chk_width", "車道寬", 10, 52, 97},
     {"chk_cross", "橫向淨距", 10, 82, 81},
@@ -144,7 +144,7 @@ void TCompareForm::BuildForm()
     gbox_select_parameter = Make<QGroupBox>(this, "gbox_select_parameter", {8, 104, 665, 305});
     gbox_select_parameter->setTitle(Utf8("STEP2：選擇顯示參數"));
     for (int i = 0; i < weave::kCompareRows; ++i) {
-        const CheckSpec& s = kChecks[i];
+        const RowBox& s = kChecks[i];
         QCheckBox* check = Make<QCheckBox>(gbox_select_parameter, s.name, {s.left, s.top, s.width, 17});
         check->setText(Utf8(s.caption));
         // Widths fit the captions in the original font; here a caption
