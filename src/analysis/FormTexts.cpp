@@ -50,6 +50,11 @@ const char* ProgramTitle(Edition edition)
                                        : "Freeway Weaving Segment Capacity Analysis";
 }
 
+const char* CompareTitle()
+{
+    return "高速公路交織路段案例比較";
+}
+
 std::array<const char*, 2> ObsItems(Edition edition)
 {
     if (edition == Edition::Chinese) return {"單邊", "雙邊"};

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -109,6 +110,18 @@ void TMainForm::FileSaveAs()
     }
     // A file that could not be written is not the window's file.
     SaveToCaseFile(*this, *child, chosen);
+}
+
+void TMainForm::CompareClick()
+{
+    if (compareCommand_) compareCommand_();
+}
+
+void TMainForm::SetAboutBox(QDialog* box) { aboutBox_ = box; }
+
+void TMainForm::ShowAboutBox()
+{
+    if (aboutBox_) aboutBox_->exec();
 }
 
 void TMainForm::FileCloseClick()

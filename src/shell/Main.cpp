@@ -168,6 +168,7 @@ void TMainForm::BuildMenus()
     connect(FileSaveItem, &QAction::triggered, this, &TMainForm::FileSave);
     connect(FileSaveAsItem, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
+    if (Compare) connect(Compare, &QAction::triggered, this, &TMainForm::CompareClick);
 }
 
 void TMainForm::BuildSpeedBar()
