@@ -7,12 +7,6 @@ program=Pellworth
 [ "${1:-}" = "--en" ] && program=enPellworth
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-exe=$(find build -path build/install -prune -o -type f -name "$program" -perm -u+x -print | head -n 1)
-if [ -z "$exe" ]; then
-  echo "Built. The program $program does not exist yet; the calculation can be tried with build/tools/weave_probe."
-  exit 0
-fi
-
 # Start as an installation would: installed into build/install and started
 # through its launcher, which prepares the user's working folder
 # ($XDG_DATA_HOME/MXPL/work) and the report pictures, and runs the program there.

@@ -11,6 +11,7 @@
 #include "analysis/UpDown.h"
 #include "analysis/Weaving.h"
 #include "platform/HtmlView.h"
+#include "platform/QtStrings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,10 +44,9 @@ QPointer<TMyThread> ProgressThread;
 
 namespace {
 
-std::string ToStd(const QString& text) { return text.toStdString(); }
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-// A path as the file functions take it: the file system's 8-bit encoding.
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+using platform::FromStd;
+using platform::LocalPath;
+using platform::ToStd;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // hints, colours, enabled states and tab order, placed as the form was laid
 // out for a 1024 x 768 screen.
 #include "analysis/ChildForm.h"
+#include "platform/QtStrings.h"
 #include "analysis/EditionProfile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormLook.h"
@@ -49,7 +50,7 @@ QString Shown(const QString& caption)
     return QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-QString Utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using platform::Utf8;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& rect, const char* name = nullptr)
 {
@@ -628,9 +629,8 @@ void TChiForm::BuildDemandBoxes(QWidget* content)
     // The form's own controls of these boxes are children only; the grid's
     // cells are created later by CreateFlowGrid and are the boxes' only
     // owned controls.
-    static constexpr const char* kHeads[] = {"A-C", "B-D", "A-D", "B-C"};
     for (int m = 0; m < 4; ++m) {
-        QLabel* head = MakeLabel(gbox_flowdata, QString::fromLatin1(kHeads[m]), QRect(128 + 65 * m, 24, 50, 18));
+        QLabel* head = MakeLabel(gbox_flowdata, QString::fromLatin1(weave::kMovementNames[m]), QRect(128 + 65 * m, 24, 50, 18));
         head->setAlignment(Qt::AlignCenter);
         SetBold(head);
         SetColor(head, QPalette::WindowText, m < 2 ? kNonWeavingColor : kWeavingColor);
@@ -658,9 +658,8 @@ void TChiForm::BuildResults(QWidget* content)
 
     MakeLabel(gbox_result, Text(t.eqflowCaption1), QRect(10, 24, 148, 18));
     MakeLabel(gbox_result, Text(t.eqflowCaption2), QRect(10, 42, 148, 32));
-    static constexpr const char* kHeads[] = {"A-C", "B-D", "A-D", "B-C"};
     for (int m = 0; m < 4; ++m) {
-        QLabel* head = MakeLabel(gbox_result, QStringLiteral("Ｖ") + QString::fromLatin1(kHeads[m]),
+        QLabel* head = MakeLabel(gbox_result, QStringLiteral("Ｖ") + QString::fromLatin1(weave::kMovementNames[m]),
                                  QRect(162 + 120 * m, 28, 65, 18));
         head->setAlignment(Qt::AlignCenter);
         SetColor(head, QPalette::WindowText, m < 2 ? kNonWeavingColor : kWeavingColor);

@@ -13,6 +13,10 @@
 
 namespace weave {
 
+// The filter of the open and save dialogs for case files.
+inline constexpr const char* kCaseFileDialogFilter =
+    "WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
+
 // The analysis heading of panel_title (also line 2 of a case file).
 const char* AnalysisHeading(Edition edition);
 // The program's title in the report's title row, after "QRV MXPL ".

@@ -1,5 +1,8 @@
 #include "compare/CompareForm.h"
 
+#include "analysis/FormTexts.h"
+#include "platform/QtStrings.h"
+
 #include "analysis/Report.h"
 #include "platform/HtmlView.h"
 
@@ -18,8 +21,8 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+using platform::Utf8;
+using platform::LocalPath;
 
 constexpr QRect kFormRect{470, 160, 690, 768};
 constexpr int kResultTop = 420;
@@ -174,7 +177,7 @@ void TCompareForm::BuildForm()
     CppWeb->setGeometry(2, 15, 661, 296);
 
     OpenDialog.defaultExtension = QStringLiteral("WEA");
-    OpenDialog.filter = QStringLiteral("WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*");
+    OpenDialog.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     OpenDialog.pathMustExist = true;
     OpenDialog.fileMustExist = true;
 }

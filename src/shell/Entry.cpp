@@ -34,9 +34,6 @@ void ReportFirstPaintAndQuit()
 
 int RunProgram(int argc, char** argv, weave::Edition edition, ExtraForms extraForms)
 {
-    // The embedded browser shares its GL contexts; this must be set before
-    // the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::Application app(argc, argv);
     app.SetTitle(ProductTitle());
     // The standard dialogs speak the program's language.

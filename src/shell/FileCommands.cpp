@@ -4,6 +4,7 @@
 
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
+#include "analysis/FormTexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kCaseFileFilter = "WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
 
 // The active child when it is an analysis window. The current window counts
 // also while another top-level window (a message box) has the focus.
@@ -98,7 +98,7 @@ void TMainForm::FileSaveAs()
     TChiForm* child = ActiveAnalysis(MdiArea);
     if (!child) return;
     platform::FileDialogRequest request;
-    request.filter = QString::fromLatin1(kCaseFileFilter);
+    request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     request.defaultExtension = QStringLiteral("WEA");
     request.fileName = child->windowTitle() + QStringLiteral(".WEA");
     request.overwritePrompt = true;

@@ -52,7 +52,7 @@ public:
     weave::Edition edition() const { return options_.edition; }
     platform::Services& services() { return options_.services; }
     QMdiArea* mdiArea() const { return MdiArea; }
-    const QString& ReportFolder() const { return options_.reportFolder; }
+    const QString& reportFolder() const { return options_.reportFolder; }
 
     QString AppDataPath(const QString& relative) const;
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
         options.services = mainForm.services();
         options.watermarkPath = mainForm.WatermarkPath;
         options.logoPath = mainForm.LogoPath;
-        options.reportFolder = mainForm.ReportFolder();
+        options.reportFolder = mainForm.reportFolder();
         // Created hidden; it lives as long as the main window and keeps its
         // choices between showings.
         auto* compareForm = new TCompareForm(options, &mainForm);
