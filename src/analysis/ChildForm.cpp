@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -135,8 +136,12 @@ void TChiForm::FormCreate()
     LoadTables();
     CreateFlowGrid();
     BindFields();
+    WireInputs();
     LangFlag = 1;
-    DateTimePicker->setDateTime(services_.clock->Now());
+    {
+        const QSignalBlocker noChange(DateTimePicker);
+        DateTimePicker->setDateTime(services_.clock->Now());
+    }
     LimitChanged = false;
     ObsChanged = false;
     TerrChanged = false;
@@ -254,6 +259,10 @@ void TChiForm::closeEvent(QCloseEvent* event)
 
 TChiForm::CloseAction TChiForm::FormClose()
 {
+    // What the user typed last is checked before anything is decided; a
+    // window whose own message box is still open does not close under it.
+    if (!CommitPendingInput()) return CloseAction::None;
+
     // The report goes before the question, also when the close is then
     // cancelled; the next rebuild writes it again.
     QFile::remove(ReportFile);
@@ -342,10 +351,12 @@ void TChiForm::WriteFields(const weave::CaseFields& f, bool outputsOnly)
             auto* combo = static_cast<QComboBox*>(b.control);
             const int index = weave::FieldNumber(f, spec);
             combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+            Settle(combo);
             break;
         }
         case weave::FieldKind::Date: {
             const QDate date = QDate::fromString(FromStd(f.date), services_.clock->ShortDateFormat());
+            const QSignalBlocker noChange(b.control);
             if (date.isValid()) static_cast<QDateEdit*>(b.control)->setDate(date);
             break;
         }
@@ -354,6 +365,7 @@ void TChiForm::WriteFields(const weave::CaseFields& f, bool outputsOnly)
             // A case without a heading keeps the window's own.
             if (b.control == panel_title && text.empty()) break;
             SetControlText(b.control, FromStd(text));
+            Settle(b.control);
             break;
         }
         }
@@ -392,7 +404,10 @@ void TChiForm::UpdatePceAndFhv()
     MixSum = weave::UpdatePceAndFhv(f, PcuTable).mixSum;
     for (const FieldBinding& b : bindings_) {
         const std::string key = b.spec->key;
-        if (key == "pcu" || key == "fhv") SetControlText(b.control, FromStd(weave::FieldText(f, *b.spec)));
+        if (key == "pcu" || key == "fhv") {
+            SetControlText(b.control, FromStd(weave::FieldText(f, *b.spec)));
+            Settle(b.control);
+        }
     }
 }
 
@@ -425,10 +440,15 @@ weave::FileResult TChiForm::SaveCaseFile(const QString& path) const
 
 bool TChiForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (InputEvent(watched, event)) return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (watched == sbox_data->viewport() || watched == dataContent_ ||
-            std::find(clickSections_.begin(), clickSections_.end(), watched) != clickSections_.end())
+        // Only a press on the area or on a box itself counts: one that a
+        // caption, a result or the road picture passed up to its box does not
+        // (it would pull the focus out of the field being typed).
+        if ((watched == sbox_data->viewport() || watched == dataContent_ ||
+             std::find(clickSections_.begin(), clickSections_.end(), watched) != clickSections_.end()) &&
+            !static_cast<QWidget*>(watched)->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
             sbox_dataClick();
         break;
     case QEvent::Wheel: {

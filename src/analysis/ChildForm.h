@@ -9,11 +9,13 @@
 #include "analysis/CaseFields.h"
 #include "analysis/Edition.h"
 #include "analysis/FileResult.h"
+#include "analysis/InputRules.h"
 #include "analysis/ParamTables.h"
 #include "platform/HtmlHelp.h"
 #include "platform/MdiChild.h"
 #include "platform/Services.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -23,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -132,6 +135,62 @@ public:
     bool InputsChanged() const;
     // What a save clears: the tracked edits' flags and the combo flags.
     void ClearModifiedMarks();
+
+    // --- Input handling (ChildFormInputs.cpp) ----------------------------
+    // Key codes the key handlers are called with.
+    static constexpr int VK_RETURN = 13;
+    static constexpr int VK_F1 = 112;
+
+    // Checks what the user changed and has not had checked yet, as if Enter
+    // were pressed in each such field: the focused field first, then the
+    // others in the order of the edit commands' list (Undo and Paste change
+    // fields without the focus); what depends on them follows once, after
+    // the last. The file commands and the close call it before they go on;
+    // its messages show as usual. False while a handler of this window is
+    // still running (one of its message boxes is open): do not go on then.
+    bool CommitPendingInput();
+
+    // The Edit commands on this window's fields (the main window disables
+    // its own items afterwards). Undo reverts the last change of every field
+    // of the list; Cut, Copy and Paste act on the list's field that has the
+    // focus, if any. None of them checks, marks or recalculates anything.
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    // The fields the Edit commands act on, in their order.
+    std::vector<QLineEdit*> EditFields() const;
+
+    // The key handler of a numeric input (the common validator pattern; the
+    // cell is found from the sender), of a descriptive field, and of the
+    // controls that only know F1. Leaving a field calls its key handler with
+    // VK_RETURN.
+    void NumericKeyDown(QWidget* sender, int key);
+    void DescriptiveKeyDown(QLineEdit* sender, int key);
+    void HelpKeyDown(QWidget* sender, int key);
+    // The edit-state update of Paste, Copy and Cut (Click and MouseUp of the
+    // input fields, and the speed limit's choice from its list).
+    void EditStateUpdate(QWidget* field);
+    void DateTimePickerChange();
+    void UD_PHFClick(int m);
+    void UD_nlanClick();
+    void UD_widthClick();
+    void UD_crossClick();
+    void UD_gradClick();
+    void UD_wvlenClick();
+    void cbo_terrChange();
+    void cbo_obsChange();
+    void cbo_limitChange();
+    void FileListBox1DblClick();
+    void HContentClick();
+    void HIndexClick();
+    void HAboutClick();
+    void M_AutoClick();
+    void btn_comClick();
+    // enPellworth: the four shares of movement m after class c was entered
+    // add up to 100. True when a text changed; nullopt when a share of the
+    // column is no number (told to the user; the caller stops).
+    std::optional<bool> BalanceMixColumn(int m, int c);
 
     // Navigation of the data area.
     void cbo_fastChange();
@@ -272,6 +331,12 @@ signals:
     void saveRequested();
     // The window is closing for good.
     void closed();
+    // Paste follows whether the clipboard holds text (edit-state update).
+    void pasteAvailable(bool available);
+    // A case file chosen in the file panel, for the main window's reader.
+    void openCaseRequested(const QString& path);
+    // Help > About.
+    void aboutRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -315,6 +380,52 @@ private:
     void Restack(QWidget* above);
     QString Text(const char* utf8) const;
 
+    // Input handling (ChildFormInputs.cpp).
+    struct Input {
+        enum Kind { Numeric, Descriptive, Date, HelpOnly } kind = Numeric;
+        weave::InputField field{};      // Numeric
+        weave::OtherInput other{};      // the others' help id
+        QLineEdit* edit = nullptr;      // the text (cbo_limit: its line edit)
+        TUpDown* upDown = nullptr;
+        int m = -1, c = -1;             // grid cells
+        bool needsFocus = true;         // edit-state update only while it holds the focus
+        bool mouseUp = false;           // MouseUp runs the edit-state update too
+        bool editCommands = false;      // in the Edit commands' list
+    };
+    // A field's text as the results stand on it, and whether the user has
+    // changed it since (waiting to be checked). Kept apart from the edit's
+    // modified flag, which is the close prompt's and which a save clears.
+    struct TextState {
+        QString settled;
+        bool pending = false;
+    };
+    class Busy;
+    void WireInputs();
+    bool InputEvent(QObject* watched, QEvent* event);
+    void QueueExit(QObject* field);
+    void RunExit();
+    void FieldKeyDown(QObject* field, int key, unsigned* deferred);
+    void ValidateNumeric(const Input& in, unsigned* deferred);
+    void Follow(const Input& in, unsigned then, bool changed, bool always, unsigned* deferred);
+    void RunFollowUps(unsigned then);
+    void UpDownClicked(weave::InputField field, TUpDown* upDown, QLineEdit* edit, int m);
+    void CommitPending(const QObject* except, unsigned* deferred);
+    bool LinkTexts(int m, weave::Link link);
+    bool WriteInput(QLineEdit* edit, const QString& text);
+    void Settle(QWidget* control);
+    bool IsPending(const QObject* field) const;
+    void Help(int contextId) const;
+    QLineEdit* FocusedEditField() const;
+    void SetGradeEnabled(bool enabled);
+    void ShowConversionError(const QString& text);
+
+    QHash<const QObject*, Input> inputs_;
+    std::vector<QObject*> inputOrder_; // the order in which pending fields are committed
+    QHash<const QLineEdit*, TextState> textStates_;
+    int busy_ = 0;                     // a handler runs (its message box may be open)
+    QPointer<QObject> exitField_;      // left, to be checked once the mouse is released
+    bool exitWaitsForRelease_ = false;
+
     struct FieldBinding {
         const weave::FieldSpec* spec;
         QWidget* control;
@@ -329,7 +440,7 @@ private:
     QMdiSubWindow* subWindow_ = nullptr;
     QWidget* dataContent_ = nullptr;
     QWidget* mainContent_ = nullptr;
-    std::array<QWidget*, 5> clickSections_{}; // the group boxes whose click focuses sbox_data
+    std::array<QWidget*, 7> clickSections_{}; // the group boxes whose click focuses sbox_data
     std::array<QWidget*, 4> wheelBoxes_{};    // boxes of the data area that turn with the wheel
     QString directory_;
     bool paintQueued_ = false;

@@ -388,7 +388,7 @@ void TChiForm::BuildDataArea(QWidget* content)
     btn_com->setEnabled(false);
 
     BuildResults(content);
-    clickSections_ = {gbox_geo, gbox_flowdata, gbox_percent, gbox_pcu, gbox_result};
+    clickSections_ = {gbox_geo, gbox_flowdata, gbox_percent, gbox_pcu, gbox_result, gbox_check, gbox_inlan};
     for (QWidget* box : clickSections_)
         box->installEventFilter(this);
     wheelBoxes_ = {cbo_obs, cbo_terr, cbo_limit, DateTimePicker};
@@ -602,6 +602,8 @@ void TChiForm::BuildGeometry(QWidget* content)
     cbo_limit = combo(9, "cbo_limit", 60, t.limitHint);
     cbo_limit->setEditable(true);
     cbo_limit->setInsertPolicy(QComboBox::NoInsert);
+    // What the user types stands as typed: no completion from the list.
+    cbo_limit->setCompleter(nullptr);
     cbo_limit->addItems({QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("110")});
     SetMaxLength(cbo_limit->lineEdit(), 3);
     SetAlphanumeric(cbo_limit);

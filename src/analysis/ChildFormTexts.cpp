@@ -80,6 +80,10 @@ const ChildTexts kChinese{
     .pcuMissing = "找不到pcu.ini檔",
     .langMissing = "找不到lang.ini檔",
     .loading = "載入中...",
+    .toManualMessage = "本檔案已改為手動模式!",
+    .manualStatus = "[手動模式]：請按[執行計算]鈕進行計算",
+    .toAutoMessage = "本檔案已改為自動模式!",
+    .autoStatus = "[自動模式]",
 };
 
 const ChildTexts kEnglish{
@@ -158,6 +162,10 @@ const ChildTexts kEnglish{
     .pcuMissing = "Can't Find \"pcu.ini\" file!",
     .langMissing = "Can't find \"lang.ini\" file!",
     .loading = "Loading...",
+    .toManualMessage = "Mode has been changed to MANUAL mode!",
+    .manualStatus = "[Manual Mode]：Please Click [Calculate]Button To calculate!",
+    .toAutoMessage = "Mode has been changed to AUTOMATIC mode!",
+    .autoStatus = "[AUTOMATIC]",
 };
 
 } // namespace

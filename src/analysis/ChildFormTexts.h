@@ -108,6 +108,13 @@ struct ChildTexts {
     const char* pcuMissing;
     const char* langMissing;
     const char* loading;
+
+    // The calculation-mode switch: the message and status text on entering
+    // manual mode, and on entering automatic mode.
+    const char* toManualMessage;
+    const char* manualStatus;
+    const char* toAutoMessage;
+    const char* autoStatus;
 };
 
 const ChildTexts& ChildFormTexts(Edition edition);

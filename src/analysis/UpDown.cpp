@@ -1,5 +1,7 @@
 #include "analysis/UpDown.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,6 +17,15 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
     resize(sizeHint());
     // Held down, a button repeats like the system's spin buttons.
     connect(&repeat_, &QTimer::timeout, this, [this] {
+        // A modal box that a click opened takes the button's release: with
+        // no button held any more, or while such a box is open, the repeat
+        // ends instead of stepping on behind it.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || QApplication::activeModalWidget()) {
+            pressed_ = false;
+            repeat_.stop();
+            update();
+            return;
+        }
         repeat_.setInterval(100);
         Step(held_);
     });
