@@ -5,6 +5,7 @@
 //
 // Input lines: a name, then blank-separated texts (see Usage()).
 
+#include "analysis/CaseFieldTable.h"
 #include "analysis/Weaving.h"
 #include "platform/Convert.h"
 
@@ -27,6 +28,13 @@ const char* const kUsage =
     std::cerr << "weave_probe: " << message << "\n";
     std::exit(2);
 }
+
+// The probe's names of the fields it takes, and their keys in the field table.
+const std::map<std::string, std::string> kProbeKeys{
+    {"type", "anaType"}, {"lanes", "nlan"},  {"width", "width"},       {"clearance", "cross"},
+    {"obstacle", "obs"}, {"terrain", "terr"}, {"grade", "grad"},       {"length", "wvlen"},
+    {"flow", "flow"},    {"phf", "PHF"},      {"mix0", "percent0"},    {"mix1", "percent1"},
+    {"mix2", "percent2"}, {"mix3", "percent3"}, {"fhv", "fhv"}};
 
 std::string Join(const weave::Row4& row)
 {
@@ -71,32 +79,27 @@ int main(int argc, char** argv)
             if (v.size() != n)
                 Fail(where() + "expected " + std::to_string(n) + " value(s), got " + std::to_string(v.size()));
         };
-        auto index01 = [&]() {
-            need(1);
-            if (v[0] != "0" && v[0] != "1") Fail(where() + "expected 0 or 1, got '" + v[0] + "'");
-            return v[0] == "0" ? 0 : 1;
-        };
-        auto row = [&](weave::Row4& r) {
-            need(4);
-            for (int m = 0; m < 4; ++m) r[m] = v[m];
-        };
-        if (name == "type") {
-            need(1);
-            if (v[0] != "1" && v[0] != "2" && v[0] != "3") Fail(where() + "expected 1, 2 or 3, got '" + v[0] + "'");
-            f.anaType = v[0][0] - '0';
-        } else if (name == "lanes") { need(1); f.nlan = v[0]; }
-        else if (name == "width") { need(1); f.width = v[0]; }
-        else if (name == "clearance") { need(1); f.cross = v[0]; }
-        else if (name == "obstacle") f.obs = index01();
-        else if (name == "terrain") f.terr = index01();
-        else if (name == "grade") { need(1); f.grad = v[0]; }
-        else if (name == "length") { need(1); f.wvlen = v[0]; }
-        else if (name == "flow") row(f.flow);
-        else if (name == "phf") row(f.PHF);
-        else if (name.size() == 4 && name.compare(0, 3, "mix") == 0 && name[3] >= '0' && name[3] <= '3')
-            row(f.percent[name[3] - '0']);
-        else if (name == "fhv") { row(f.fhv); fhvGiven = true; }
-        else Fail(where() + "unknown field");
+        const auto known = kProbeKeys.find(name);
+        if (known == kProbeKeys.end()) Fail(where() + "unknown field");
+        const std::string key = known->second;
+        int given = 0;
+        for (const weave::FieldSpec& spec : weave::CaseFieldTable()) {
+            if (spec.RowKey() != key) continue;
+            const std::string& value = v.size() > static_cast<size_t>(given) ? v[given] : std::string();
+            if (spec.mov <= 0) need(spec.mov < 0 ? 1 : 4);
+            ++given;
+            if (spec.kind == weave::FieldKind::Number) {
+                if (value != "1" && value != "2" && value != "3")
+                    Fail(where() + "expected 1, 2 or 3, got '" + value + "'");
+                weave::FieldNumber(f, spec) = value[0] - '0';
+            } else if (spec.kind == weave::FieldKind::Index) {
+                if (value != "0" && value != "1") Fail(where() + "expected 0 or 1, got '" + value + "'");
+                weave::FieldNumber(f, spec) = value[0] - '0';
+            } else {
+                weave::FieldText(f, spec) = value;
+            }
+        }
+        if (key == "fhv") fhvGiven = true;
     }
 
     try {

@@ -1,5 +1,6 @@
 #include "analysis/CaseFile.h"
 
+#include "analysis/CaseFieldTable.h"
 #include "analysis/FileIo.h"
 #include "platform/Codepage.h"
 
@@ -14,32 +15,6 @@
 
 namespace weave {
 namespace {
-
-// Descriptive and result lines store an empty text as "???"; a text of
-// blanks is not empty.
-void Line(std::string& out, const std::string& text, bool emptyMark)
-{
-    out += (emptyMark && text.empty()) ? "???" : text;
-    out += '\n';
-}
-
-void Pair(std::string& out, const std::string& a, const std::string& b)
-{
-    out += a;
-    out += "  ";
-    out += b;
-    out += '\n';
-}
-
-void Four(std::string& out, const Row4& row)
-{
-    out += row[0];
-    for (int m = 1; m < kMovements; ++m) {
-        out += "  ";
-        out += row[m];
-    }
-    out += '\n';
-}
 
 std::string Failure(Edition edition, const std::string& path, int error)
 {
@@ -67,37 +42,35 @@ std::string ResolveTarget(const std::string& path)
 
 std::string CaseFileText(const CaseFields& f, Edition edition)
 {
+    const int lines = edition == Edition::Chinese ? kChineseCaseLines : kEnglishCaseLines;
     std::string out;
     out.reserve(1024);
-    out += std::to_string(f.anaType);
-    out += '\n';
-    Line(out, f.title, false);
-    Line(out, f.anaman, true);
-    Line(out, f.compan, true);
-    Line(out, f.date, false);
-    for (const std::string* s : {&f.anatime, &f.FD, &f.junction, &f.jurisdict, &f.anayear, &f.prodescript})
-        Line(out, *s, true);
-    Pair(out, f.nlan, f.wvlen);
-    Pair(out, f.width, f.cross);
-    out += f.obs == 0 ? "0\n" : "1\n";
-    out += f.terr == 0 ? "0\n" : "1\n";
-    Pair(out, f.grad, f.limit);
-    out += f.fsp;
-    out += " \n";
-    Four(out, f.flow);
-    Four(out, f.PHF);
-    Four(out, f.p15flow);
-    for (const Row4& row : f.percent) Four(out, row);
-    for (const Row4& row : f.pcu) Four(out, row);
-    Four(out, f.fhv);
-    Four(out, f.eqflow);
-    for (const std::string* s : {&f.optype, &f.wavs, &f.nwavs, &f.wden, &f.nwden, &f.wlev, &f.nwlev, &f.awavs,
-                                 &f.awlev, &f.cap15})
-        Line(out, *s, true);
-    if (edition == Edition::Chinese) {
-        Line(out, f.fw, false);
-        Line(out, f.awden, false);
+    int current = 0;
+    for (const FieldSpec& spec : CaseFieldTable()) {
+        if (spec.line > lines) break;
+        if (spec.line != current) {
+            if (current != 0) out += '\n';
+            current = spec.line;
+        } else {
+            out += "  ";
+        }
+        if (spec.kind == FieldKind::Number) {
+            out += std::to_string(FieldNumber(f, spec));
+            continue;
+        }
+        switch (spec.form) {
+        case FileForm::Plain: out += FieldText(f, spec); break;
+        case FileForm::EmptyMark: {
+            // A text of blanks is not empty.
+            const std::string& text = FieldText(f, spec);
+            out += text.empty() ? "???" : text;
+            break;
+        }
+        case FileForm::Flag01: out += FieldNumber(f, spec) == 0 ? "0" : "1"; break;
+        case FileForm::Blank: out += FieldText(f, spec) + " "; break;
+        }
     }
+    out += '\n';
     return out;
 }
 

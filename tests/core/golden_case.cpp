@@ -1,9 +1,11 @@
 #include "golden_case.h"
 
+#include "analysis/CaseFieldTable.h"
 #include "analysis/FormTexts.h"
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,33 +49,25 @@ GoldenCase LoadGoldenCase(const std::string& fieldsPath)
     GoldenCase c;
     c.edition = values["edition"] == "en" ? weave::Edition::English : weave::Edition::Chinese;
     c.fields = weave::NewCaseFields(c.edition, values["date"]);
-    weave::CaseFields& f = c.fields;
-    std::map<std::string, std::string*> text{
-        {"title", &f.title},       {"anaman", &f.anaman},     {"compan", &f.compan},
-        {"anatime", &f.anatime},   {"FD", &f.FD},             {"junction", &f.junction},
-        {"jurisdict", &f.jurisdict}, {"anayear", &f.anayear}, {"prodescript", &f.prodescript},
-        {"nlan", &f.nlan},         {"width", &f.width},       {"cross", &f.cross},
-        {"wvlen", &f.wvlen},       {"grad", &f.grad},         {"limit", &f.limit},
-        {"fsp", &f.fsp},           {"fw", &f.fw},             {"optype", &f.optype},
-        {"wavs", &f.wavs},         {"nwavs", &f.nwavs},       {"wden", &f.wden},
-        {"nwden", &f.nwden},       {"wlev", &f.wlev},         {"nwlev", &f.nwlev},
-        {"awavs", &f.awavs},       {"awden", &f.awden},       {"awlev", &f.awlev},
-        {"cap15", &f.cap15},       {"watermark", &c.context.watermarkPath},
-        {"logo", &c.context.logoPath}, {"programDir", &c.context.programDir}};
-    std::map<std::string, weave::Row4*> rows{
-        {"flow", &f.flow}, {"PHF", &f.PHF}, {"p15flow", &f.p15flow}, {"fhv", &f.fhv}, {"eqflow", &f.eqflow}};
-    for (int k = 0; k < weave::kClasses; ++k) {
-        rows["percent" + std::to_string(k)] = &f.percent[k];
-        rows["pcu" + std::to_string(k)] = &f.pcu[k];
+    std::map<std::string, std::string*> context{{"watermark", &c.context.watermarkPath},
+                                                {"logo", &c.context.logoPath},
+                                                {"programDir", &c.context.programDir}};
+    std::set<std::string> known{"edition", "date"};
+    for (const weave::FieldSpec& spec : weave::CaseFieldTable()) {
+        const std::string key = spec.RowKey();
+        known.insert(key);
+        const auto found = values.find(key);
+        if (found == values.end()) continue;
+        if (spec.kind == weave::FieldKind::Number || spec.kind == weave::FieldKind::Index)
+            weave::FieldNumber(c.fields, spec) = std::stoi(found->second);
+        else if (spec.mov >= 0)
+            weave::FieldText(c.fields, spec) = SplitRow(found->second)[spec.mov];
+        else if (spec.kind != weave::FieldKind::Date)
+            weave::FieldText(c.fields, spec) = found->second;
     }
     for (const auto& [name, value] : values) {
-        if (name == "edition" || name == "date") continue;
-        if (auto t = text.find(name); t != text.end()) *t->second = value;
-        else if (auto r = rows.find(name); r != rows.end()) *r->second = SplitRow(value);
-        else if (name == "obs") f.obs = std::stoi(value);
-        else if (name == "terr") f.terr = std::stoi(value);
-        else if (name == "anaType") f.anaType = std::stoi(value);
-        else throw std::runtime_error("unknown field " + name);
+        if (auto slot = context.find(name); slot != context.end()) *slot->second = value;
+        else if (!known.count(name)) throw std::runtime_error("unknown field " + name);
     }
     return c;
 }
