@@ -155,7 +155,10 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
     for (size_t index = 0; index < table.size(); ++index) {
         const FieldSpec& spec = table[index];
         if (spec.line > last) continue;
-        const std::string& raw = lines[static_cast<size_t>(spec.line - 1)];
+        // Any carriage returns before the line feed belong to the line end
+        // ("\r\r\n" from a file converted twice), not to the value.
+        std::string_view raw = lines[static_cast<size_t>(spec.line - 1)];
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string value;
         if (split[static_cast<size_t>(spec.line)]) {
             std::vector<std::string>& parts = values[static_cast<size_t>(spec.line)];
@@ -163,10 +166,13 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
             // A shorter line leaves the fields of its missing values.
             if (spec.slot >= static_cast<int>(parts.size())) continue;
             value = parts[static_cast<size_t>(spec.slot)];
+            // A carriage return ending a value would be taken for a line end
+            // once written back: it is no part of any value.
+            while (!value.empty() && value.back() == '\r') value.pop_back();
         } else if (spec.kind == FieldKind::Index || spec.kind == FieldKind::Number || spec.form == FileForm::Blank) {
             value = std::string(TrimBlanks(raw));
         } else {
-            value = raw;
+            value = std::string(raw);
         }
 
         switch (spec.kind) {
