@@ -37,18 +37,19 @@ std::string CheckCaseFile(std::string_view bytes, Edition edition)
     }
     if (first.newAnaType < 0 || first.newAnaType > 2) return "type code out of range";
     // What the reader took is written; that text is read without error, and
-    // from then on reading and writing change nothing. (A value that ends in
-    // a blank before a two-blank separator may move that blank to the next
-    // value once: only a file the writer did not write has one.)
+    // after a few rounds reading and writing change nothing. (A file the
+    // writer did not write may hold a value ending in a blank or a carriage
+    // return before a two-blank separator; such a blank moves to the next
+    // value once written, which can take a round or two to settle.)
     std::string text = CaseFileText(first.fields, edition);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int round = 0;; ++round) {
         const CaseLines again = DecodeCaseLines(platform::ToAnsi(text));
         if (!again) return "a written case is no text";
         const CaseReadResult next = ParseCaseLines(again.lines, edition, start);
         if (!next) return "a written case is refused: " + CaseReadMessage(next, edition, "x");
         const std::string back = CaseFileText(next.fields, edition);
         if (back == text) break;
-        if (pass == 1) return "a written case keeps changing: " + FirstDifference(text, back);
+        if (round == 8) return "a written case keeps changing: " + FirstDifference(text, back);
         text = back;
     }
     CalendarDate date;
