@@ -284,7 +284,7 @@ TEST_F(HistoryFile, LoadsTheFileAndKeepsItsPath)
     Put(ini_, "/a/A.WEA?\r\n/a/B.WEA??");
     const LoadedHistory loaded = LoadHistoryFile(ini_.string());
     EXPECT_EQ(loaded.iniPath, ini_.string());
-    EXPECT_EQ(loaded.slots, Make({"/a/A.WEA", "/a/B.WEA"}));
+    EXPECT_EQ(loaded.entries, Make({"/a/A.WEA", "/a/B.WEA"}));
 
     Put(ini_, "");
     EXPECT_EQ(LoadHistoryFile(ini_.string()).iniPath, ini_.string()); // empty but there
@@ -358,5 +358,5 @@ TEST_F(HistoryFile, SortsByTheFilesTimesAndCloseDropsMissingFiles)
     Put(ini_, "");
     ASSERT_EQ(WriteHistoryFile(ini_.string(), slots, WriteForm::Close), WriteResult::Written);
     EXPECT_EQ(ReadAll(ini_), b + "?\r\n" + d + "?\r\n" + a + "??");
-    EXPECT_EQ(LoadHistoryFile(ini_.string()).slots, Make({b, d, a}));
+    EXPECT_EQ(LoadHistoryFile(ini_.string()).entries, Make({b, d, a}));
 }

@@ -155,7 +155,7 @@ LoadedHistory LoadHistoryFile(const std::string& iniFile)
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(iniFile, ec);
     loaded.iniPath = ec ? iniFile : absolute.string();
-    loaded.slots = ParseHistory(bytes);
+    loaded.entries = ParseHistory(bytes);
     return loaded;
 }
 

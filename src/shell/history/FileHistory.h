@@ -42,7 +42,7 @@ Slots ReadEntries(std::string_view bytes, int count);
 Slots ParseHistory(std::string_view bytes);
 
 struct LoadedHistory {
-    Slots slots;
+    Slots entries;
     // The history file's path when it was there and could be read (the file
     // later writes go to); empty otherwise.
     std::string iniPath;
