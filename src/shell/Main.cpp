@@ -119,6 +119,7 @@ void TMainForm::BuildMenus()
         QAction* item = FileMenu->addAction(QString());
         item->setObjectName(QStringLiteral("File_history%1").arg(i + 1));
         item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, i] { FileHistoryClick(static_cast<int>(i)); });
         File_history[i] = item;
     }
     Compare = AddItem(FileMenu, "Compare");
@@ -169,6 +170,11 @@ void TMainForm::BuildMenus()
     connect(FileSaveAsItem, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
     if (Compare) connect(Compare, &QAction::triggered, this, &TMainForm::CompareClick);
+    connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
+    connect(FilePreview, &QAction::triggered, this, &TMainForm::FilePreviewClick);
+    connect(FilePrintItem, &QAction::triggered, this, &TMainForm::FilePrint);
+    connect(FileOutItem, &QAction::triggered, this, &TMainForm::FileOutItemClick);
+    connect(FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
 }
 
 void TMainForm::BuildSpeedBar()
@@ -221,6 +227,8 @@ void TMainForm::BuildSpeedBar()
 
     connect(sbtn_new, &QToolButton::clicked, this, &TMainForm::FileNew);
     connect(sbtn_save, &QToolButton::clicked, this, &TMainForm::FileSave);
+    connect(sbtn_open, &QToolButton::clicked, this, &TMainForm::FileOpen);
+    connect(sbtn_print, &QToolButton::clicked, this, &TMainForm::FilePrint);
 }
 
 void TMainForm::BuildStatusLine()
@@ -313,20 +321,6 @@ void TMainForm::FindStartFiles()
     for (const auto& [name, path] : tables) {
         if (present(name)) *path = current.absoluteFilePath(QString::fromLatin1(name));
     }
-}
-
-void TMainForm::FindFileHistory()
-{
-    // Finding "WEAfile.ini" in the current directory (HistoryIniPath) and
-    // counting its entries belong to the file history's own code, which is
-    // called from here when it comes.
-}
-
-void TMainForm::LoadFileHistory()
-{
-    // Reading the counted entries into FileHistory, sorting the slots by
-    // file time and filling the File menu's history items belong to the file
-    // history's own code, which is called from here when it comes.
 }
 
 void TMainForm::PrepareReportFolder()
