@@ -71,6 +71,9 @@ TChiForm* TMainForm::CreateAnalysisWindow()
     connect(child, &TChiForm::copyCutAvailable, this, &TMainForm::SetCopyCutEnabled);
     connect(child, &TChiForm::saveRequested, this, &TMainForm::FileSave);
     connect(child, &TChiForm::closed, this, &TMainForm::OnChildClosed);
+    connect(child, &TChiForm::pasteAvailable, this, &TMainForm::SetPasteEnabled);
+    connect(child, &TChiForm::openCaseRequested, this, [this](const QString& path) { OpenCaseFile(path); });
+    connect(child, &TChiForm::aboutRequested, this, &TMainForm::ShowAboutBox);
     child->Create();
     return child;
 }
@@ -85,7 +88,8 @@ void TMainForm::FileNew()
 void TMainForm::FileSave()
 {
     TChiForm* child = ActiveAnalysis(MdiArea);
-    if (!child) return;
+    // What the user typed last is checked before it is saved.
+    if (!child || !child->CommitPendingInput()) return;
     if (child->CaseFilePath().isEmpty()) {
         FileSaveAs();
         return;
@@ -96,7 +100,7 @@ void TMainForm::FileSave()
 void TMainForm::FileSaveAs()
 {
     TChiForm* child = ActiveAnalysis(MdiArea);
-    if (!child) return;
+    if (!child || !child->CommitPendingInput()) return;
     platform::FileDialogRequest request;
     request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     request.defaultExtension = QStringLiteral("WEA");

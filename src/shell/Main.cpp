@@ -72,6 +72,7 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
 
     BuildMenus();
     BuildSpeedBar();
+    ConnectEditCommands();
     BuildStatusLine();
     setWindowState(Qt::WindowMaximized);
 

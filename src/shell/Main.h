@@ -178,6 +178,14 @@ public:
     // The browser bar's controls, in their order on the speed bar.
     std::array<QWidget*, 7> BrowserBar() const;
 
+    // The Edit commands (EditCommands.cpp) on the active analysis window's
+    // fields; with any other child active, or none, they do nothing.
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void SetPasteEnabled(bool enabled);
+
 public slots:
     // File commands.
     void FileNew();
@@ -229,6 +237,8 @@ private:
     // A new analysis window of the type NewAnaType names, its signals
     // connected to the command states.
     TChiForm* CreateAnalysisWindow();
+    // The Edit menu's items and speed buttons to their commands.
+    void ConnectEditCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnChildClosed();
 
