@@ -409,7 +409,7 @@ private:
     class Busy;
     void WireInputs();
     bool InputEvent(QObject* watched, QEvent* event);
-    void QueueExit(QObject* field);
+    void QueueExit(QObject* field, bool byMouse);
     void RunExit();
     void FieldKeyDown(QObject* field, int key, unsigned* deferred);
     void ValidateNumeric(const Input& in, unsigned* deferred);

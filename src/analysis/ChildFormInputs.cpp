@@ -269,7 +269,7 @@ bool TChiForm::InputEvent(QObject* watched, QEvent* event)
             return false;
         QWidget* next = QApplication::focusWidget();
         if (!next || !isAncestorOf(next)) return false;
-        QueueExit(watched);
+        QueueExit(watched, reason == Qt::MouseFocusReason);
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -286,10 +286,10 @@ bool TChiForm::InputEvent(QObject* watched, QEvent* event)
     }
 }
 
-void TChiForm::QueueExit(QObject* field)
+void TChiForm::QueueExit(QObject* field, bool byMouse)
 {
     exitField_ = field;
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    if (byMouse && QGuiApplication::mouseButtons() != Qt::NoButton) {
         // A press moved the focus: its click finishes before any box opens,
         // so that the box cannot swallow the release.
         if (!exitWaitsForRelease_) {

@@ -131,6 +131,8 @@ void TChiForm::BuildForm()
     sbox_main->setWidgetResizable(true);
     sbox_main->setFrameShape(QFrame::NoFrame);
     sbox_main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the free area takes no focus from the field being typed.
+    sbox_main->setFocusPolicy(Qt::NoFocus);
     mainContent_ = new QWidget;
     mainContent_->setObjectName(QStringLiteral("sbox_mainContent"));
     mainContent_->installEventFilter(this);
@@ -144,7 +146,10 @@ void TChiForm::BuildForm()
     sbox_data->setObjectName(QStringLiteral("sbox_data"));
     sbox_data->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sbox_data->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sbox_data->setFocusPolicy(Qt::ClickFocus);
+    // Only the area's own click handler gives it the focus (a click on the
+    // area or on a box itself): a click on a caption, a result or the road
+    // picture leaves the focus in the field being typed.
+    sbox_data->setFocusPolicy(Qt::NoFocus);
     sbox_data->viewport()->installEventFilter(this);
     const int dataWidth = kDataContentSize.width() + 2 * sbox_data->frameWidth() +
                           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
