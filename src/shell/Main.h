@@ -25,6 +25,7 @@ class QProgressBar;
 class QToolButton;
 class QWidget;
 class TChiForm;
+class TStartForm;
 
 namespace platform {
 class SingleInstance;
@@ -157,6 +158,8 @@ public:
     // The forms the entry creates once: the about box, shown from the
     // analysis windows' Help menu, and (Pellworth) the comparison window.
     void SetAboutBox(QDialog* box);
+    // Shown once, right after the first paint.
+    void SetStartForm(TStartForm* form) { startForm_ = form; }
     void SetCompareCommand(std::function<void()> command) { compareCommand_ = std::move(command); }
 
     // What OpenCaseFile did.
@@ -239,5 +242,6 @@ private:
     QList<QAction*> windowListItems_;
     QList<QPointer<QMenu>> mergedMenus_;
     QPointer<QDialog> aboutBox_;
+    TStartForm* startForm_ = nullptr;
     std::function<void()> compareCommand_;
 };
