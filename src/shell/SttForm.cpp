@@ -1,5 +1,8 @@
 #include "shell/SttForm.h"
 
+#include "platform/QtStrings.h"
+#include "shell/MainTexts.h"
+
 #include "platform/Codepage.h"
 #include "shell/history/FileHistory.h"
 
@@ -22,7 +25,6 @@ using weave::Edition;
 namespace {
 
 struct StartTexts {
-    const char* caption;
     const char* newItem;
     const char* openItem;
     const char* browseItem;
@@ -34,16 +36,29 @@ struct StartTexts {
 
 const StartTexts& Texts(Edition edition)
 {
-    static const StartTexts chinese{"高速公路交織區容量分析", "開啟新專案",  "開啟舊專案",
-                                    "瀏覽檔案...",            "確定",        "放棄",
-                                    "檔案格式錯誤或找不到檔案，無法開啟", "錯誤訊息視窗"};
-    static const StartTexts english{"Freeway Weaving Analysis", "Creative New Project", "Open Project",
-                                    "File...",                  "OK",                   "Cancel",
-                                    "Can't find file or File is unknown type!", "ERROR"};
+    static const StartTexts chinese{
+        .newItem = "開啟新專案",
+        .openItem = "開啟舊專案",
+        .browseItem = "瀏覽檔案...",
+        .ok = "確定",
+        .cancel = "放棄",
+        .notCaseFile = "檔案格式錯誤或找不到檔案，無法開啟",
+        .errorCaption = "錯誤訊息視窗",
+    };
+    static const StartTexts english{
+        .newItem = "Creative New Project",
+        .openItem = "Open Project",
+        .browseItem = "File...",
+        .ok = "OK",
+        .cancel = "Cancel",
+        .notCaseFile = "Can't find file or File is unknown type!",
+        .errorCaption = "ERROR",
+    };
     return edition == Edition::Chinese ? chinese : english;
 }
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::Utf8;
+QString Text(const char* utf8) { return Utf8(utf8); }
 
 // An item of the radio group: the whole row takes a click, not only the
 // circle and the text.
@@ -66,7 +81,7 @@ TStartForm::TStartForm(Edition edition, const platform::Services& services, cons
 {
     const StartTexts& texts = Texts(edition_);
     setObjectName(QStringLiteral("StartForm"));
-    setWindowTitle(Text(texts.caption));
+    setWindowTitle(shell::ProgramTitle(edition));
     // A dialog frame with only the close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
