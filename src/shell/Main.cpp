@@ -72,6 +72,8 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     BuildMenus();
     BuildSpeedBar();
     BuildStatusLine();
+    ConnectWindowCommands();
+    ConnectViewCommands();
     setWindowState(Qt::WindowMaximized);
 
     FormCreate();
