@@ -15,6 +15,10 @@ packages=(
   locales
   # A font with the Chinese program's characters (a bare system has none).
   fonts-wqy-microhei
+  # The Kai typeface the reports ask for (as "標楷體", see
+  # data/fonts/pellworth-fonts.conf) and Qt's own translations, which give
+  # Pellworth's standard dialogs their Chinese texts.
+  fonts-arphic-ukai qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,10 @@
   road.png        the same diagram for the geometry group of the window
   QRV.gif         the faint watermark behind the report
   qrv_logo_s.gif  the small logo of the report's title row
+  about_program.jpg, about_hidden.jpg, about_icon.jpg
+                  the about box's program picture, the picture its update
+                  record uncovers, and the update record's icon
+  pellworth.png   the programs' icon in the desktop menus
 
 The diagram is drawn at twice the size the report shows it (121 x 81), so it
 stays sharp when printed. Run from anywhere: python3 scripts/draw_pictures.py
@@ -127,6 +131,58 @@ def main():
          '-stroke', '#8FD18F', '-draw', 'stroke-linecap round line 13,13 45,37',
          '-stroke', 'white', '-draw', 'stroke-linecap round line 13,37 45,13',
          os.path.join(DATA, 'qrv_logo_s.gif')])
+
+    about_pictures()
+
+
+def about_pictures():
+    """The about box's three JPEG pictures, drawn at twice the size the box
+    shows them, without metadata so that redrawing gives the same bytes."""
+    jpeg = ['-strip', '-quality', '92', '-sampling-factor', '4:4:4']
+
+    # Program picture (60 x 57, stretched): the two weaving movements crossing
+    # on the product's blue, with the product's short name.
+    run(['convert', '-size', '120x114', 'xc:white',
+         '-fill', '#1F4E8C', '-stroke', 'none', '-draw', 'roundrectangle 2,2 117,111 16,16',
+         '-fill', 'none', '-strokewidth', '12',
+         '-stroke', '#8FD18F', '-draw', 'stroke-linecap round line 26,20 94,70',
+         '-stroke', 'white', '-draw', 'stroke-linecap round line 26,70 94,20',
+         '-stroke', 'none', '-fill', 'white', '-font', FONT, '-pointsize', '24',
+         '-gravity', 'South', '-draw', "text 0,8 'MXPL'"]
+        + jpeg + [os.path.join(DATA, 'about_program.jpg')])
+
+    # Hidden picture (73 x 65, in proportion): a yellow warning sign of a
+    # weaving section with the team's name under it.
+    run(['convert', '-size', '146x130', 'xc:white',
+         '-fill', '#FFD21F', '-stroke', 'black', '-strokewidth', '4',
+         '-draw', 'polygon 73,4 126,52 73,100 20,52',
+         '-fill', 'none', '-strokewidth', '6',
+         '-stroke', '#1F4E8C', '-draw', 'stroke-linecap round line 52,70 94,34',
+         '-stroke', '#008000', '-draw', 'stroke-linecap round line 52,34 94,70',
+         '-stroke', 'none', '-fill', '#1F4E8C', '-font', FONT, '-pointsize', '22',
+         '-gravity', 'South', '-draw', "text 0,2 'QRV'"]
+        + jpeg + [os.path.join(DATA, 'about_hidden.jpg')])
+
+    # Icon of the update record (73 x 73, in proportion): a sheet with lines
+    # and a tick.
+    run(['convert', '-size', '146x146', 'xc:white',
+         '-fill', '#F4F4F4', '-stroke', '#606060', '-strokewidth', '4',
+         '-draw', 'roundrectangle 28,10 118,136 8,8',
+         '-stroke', '#0080C0', '-strokewidth', '6',
+         '-draw', 'line 44,40 102,40', '-draw', 'line 44,62 102,62', '-draw', 'line 44,84 84,84',
+         '-fill', 'none', '-stroke', '#008000', '-strokewidth', '10',
+         '-draw', 'stroke-linecap round stroke-linejoin round polyline 66,110 82,124 114,92']
+        + jpeg + [os.path.join(DATA, 'about_icon.jpg')])
+
+    # Desktop icon: the program picture, square and on a clear ground.
+    run(['convert', '-size', '128x128', 'xc:none',
+         '-fill', '#1F4E8C', '-stroke', 'none', '-draw', 'roundrectangle 4,4 123,123 18,18',
+         '-fill', 'none', '-strokewidth', '13',
+         '-stroke', '#8FD18F', '-draw', 'stroke-linecap round line 30,24 98,78',
+         '-stroke', 'white', '-draw', 'stroke-linecap round line 30,78 98,24',
+         '-stroke', 'none', '-fill', 'white', '-font', FONT, '-pointsize', '25',
+         '-gravity', 'South', '-draw', "text 0,10 'MXPL'",
+         '-depth', '8', '-define', 'png:exclude-chunks=date,time', os.path.join(DATA, 'pellworth.png')])
 
 
 if __name__ == '__main__':

@@ -13,6 +13,9 @@ constexpr int kClasses = 4;   // passenger car, bus, truck, trailer truck
 
 using Row4 = std::array<std::string, kMovements>;
 
+// The movements' names, in their order.
+inline constexpr std::array<const char*, kMovements> kMovementNames{"A-C", "B-D", "A-D", "B-C"};
+
 struct CaseFields {
     int anaType = 1; // 1 = A, 2 = B, 3 = C
 

@@ -1,6 +1,7 @@
 #include "analysis/CaseFile.h"
 
 #include "analysis/CaseFieldTable.h"
+#include "analysis/EditionProfile.h"
 #include "analysis/FileIo.h"
 #include "platform/Codepage.h"
 
@@ -42,7 +43,7 @@ std::string ResolveTarget(const std::string& path)
 
 std::string CaseFileText(const CaseFields& f, Edition edition)
 {
-    const int lines = edition == Edition::Chinese ? kChineseCaseLines : kEnglishCaseLines;
+    const int lines = Profile(edition).caseFileLines;
     std::string out;
     out.reserve(1024);
     int current = 0;

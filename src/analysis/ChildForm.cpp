@@ -5,11 +5,13 @@
 #include "analysis/CaseFieldTable.h"
 #include "analysis/CaseFile.h"
 #include "analysis/ChildFormTexts.h"
+#include "analysis/EditionProfile.h"
 #include "analysis/FormTexts.h"
 #include "analysis/Report.h"
 #include "analysis/UpDown.h"
 #include "analysis/Weaving.h"
 #include "platform/HtmlView.h"
+#include "platform/QtStrings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,10 +44,9 @@ QPointer<TMyThread> ProgressThread;
 
 namespace {
 
-std::string ToStd(const QString& text) { return text.toStdString(); }
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-// A path as the file functions take it: the file system's 8-bit encoding.
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+using platform::FromStd;
+using platform::LocalPath;
+using platform::ToStd;
 
 } // namespace
 
@@ -104,7 +105,7 @@ TChiForm::TChiForm(const AnalysisContext& context)
     // cannot size it by its frame, but it still maximizes, minimizes and
     // takes the places the Window menu's tiling gives it.
     Qt::WindowFlags frame;
-    if (edition_ == weave::Edition::English)
+    if (weave::Profile(edition_).fixedChildFrame)
         frame = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     subWindow_ = context_.mdiArea->addSubWindow(this, frame);
@@ -265,7 +266,7 @@ TChiForm::CloseAction TChiForm::FormClose()
 
     const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
     services_.dialogs->MessageBeep(platform::MB_ICONEXCLAMATION);
-    const QString text = t.closePromptNamesDocument
+    const QString text = weave::Profile(edition_).closePromptNamesDocument
                              ? Text(t.closePromptBefore) + docName_ + Text(t.closePromptAfter)
                              : Text(t.closePromptBefore);
     const int answer = services_.dialogs->MessageBox(text, Text(weave::kClosePromptCaption), platform::MB_YESNOCANCEL);

@@ -87,7 +87,7 @@ public:
     void Create();
 
     weave::Edition edition() const { return edition_; }
-    QMdiSubWindow* SubWindow() const { return subWindow_; }
+    QMdiSubWindow* subWindow() const { return subWindow_; }
 
     // platform::MdiChild
     platform::ChildKind Kind() const override { return platform::ChildKind::Analysis; }

@@ -2,6 +2,7 @@
 // data area: scrolling to a section, the wheel, hiding and showing the basic
 // data, the reference table and the hidden language button.
 #include "analysis/ChildForm.h"
+#include "analysis/EditionProfile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormLook.h"
 #include "analysis/UpDown.h"
@@ -153,7 +154,7 @@ void TChiForm::BuildQuickMenu()
     cbo_fast->setObjectName(QStringLiteral("cbo_fast"));
     cbo_fast->setEditable(false);
     // The English list keeps the class library's default width of a combo.
-    const int width = edition_ == weave::Edition::Chinese ? 215 : 145;
+    const int width = weave::Profile(edition_).quickMenuWidth;
     cbo_fast->setGeometry(lab_fast->x() + 84, lab_fast->y() - 4, width, 25);
     SetColor(cbo_fast, QPalette::Text, kMaroon);
     SetColor(cbo_fast, QPalette::ButtonText, kMaroon);

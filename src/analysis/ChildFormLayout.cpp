@@ -2,6 +2,8 @@
 // hints, colours, enabled states and tab order, placed as the form was laid
 // out for a 1024 x 768 screen.
 #include "analysis/ChildForm.h"
+#include "platform/QtStrings.h"
+#include "analysis/EditionProfile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormLook.h"
 #include "analysis/FormTexts.h"
@@ -48,7 +50,7 @@ QString Shown(const QString& caption)
     return QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-QString Utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using platform::Utf8;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& rect, const char* name = nullptr)
 {
@@ -185,7 +187,7 @@ void TChiForm::BuildSidePanels(QWidget* content)
 
     btn_language = new QPushButton(Text(t.btn_language), content);
     btn_language->setObjectName(QStringLiteral("btn_language"));
-    btn_language->setGeometry(edition_ == weave::Edition::Chinese ? 172 : 196, 0, 75, 25);
+    btn_language->setGeometry(weave::Profile(edition_).languageButtonLeft, 0, 75, 25);
     btn_language->setVisible(false);
     connect(btn_language, &QPushButton::clicked, this, &TChiForm::btn_languageClick);
 
@@ -397,24 +399,24 @@ void TChiForm::BuildDataArea(QWidget* content)
 void TChiForm::BuildBasicData(QWidget* content)
 {
     const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
-    const bool chinese = edition_ == weave::Edition::Chinese;
+    const weave::BasicDataLayout& l = weave::Profile(edition_).basicData;
     panel_basdata = new QFrame(content);
     panel_basdata->setObjectName(QStringLiteral("panel_basdata"));
     panel_basdata->setFrameShape(QFrame::Panel);
     panel_basdata->setFrameShadow(QFrame::Raised);
     panel_basdata->setAutoFillBackground(true);
-    panel_basdata->setGeometry(chinese ? QRect(7, 49, 673, 144) : QRect(7, 53, 674, 137));
+    panel_basdata->setGeometry(l.left, l.top, l.width, l.height);
 
     // Two columns of label and field; the project description spans both.
     const int leftLabel = 8;
-    const int leftField = chinese ? 78 : 148;
-    const int leftWidth = chinese ? 193 : 129;
-    const int rightLabel = chinese ? 290 : 287;
-    const int rightField = chinese ? 362 : 402;
-    const int rightWidth = chinese ? 241 : 193;
-    const int descriptionWidth = chinese ? 513 : 441;
+    const int leftField = l.leftField;
+    const int leftWidth = l.leftWidth;
+    const int rightLabel = l.rightLabel;
+    const int rightField = l.rightField;
+    const int rightWidth = l.rightWidth;
+    const int descriptionWidth = l.descriptionWidth;
     const int rowTop = 8;
-    const int rowStep = chinese ? 27 : 25;
+    const int rowStep = l.rowStep;
     auto rowY = [&](int row) { return rowTop + rowStep * row; };
 
     struct Field {
@@ -423,8 +425,8 @@ void TChiForm::BuildBasicData(QWidget* content)
         int textIndex; // into basicLabels / basicHints
     };
     // Rows of the right column differ between the programs.
-    const Field right0 = chinese ? Field{&edt_FD, "edt_FD", 4} : Field{&edt_junction, "edt_junction", 5};
-    const Field right1 = chinese ? Field{&edt_junction, "edt_junction", 5} : Field{&edt_FD, "edt_FD", 4};
+    const Field right0 = l.routeFirst ? Field{&edt_FD, "edt_FD", 4} : Field{&edt_junction, "edt_junction", 5};
+    const Field right1 = l.routeFirst ? Field{&edt_junction, "edt_junction", 5} : Field{&edt_FD, "edt_FD", 4};
 
     auto makeField = [&](const Field& field, int x, int y, int width) {
         *field.edit = MakeEdit(panel_basdata, field.name, QRect(x, y, width, kEditHeight));
@@ -469,7 +471,7 @@ void TChiForm::BuildBasicData(QWidget* content)
     connect(btn_hide, &QPushButton::clicked, this, &TChiForm::btn_hideClick);
 
     const std::vector<QWidget*> order =
-        chinese ? std::vector<QWidget*>{edt_anaman, edt_compan, edt_jurisdict, edt_anatime, edt_FD, edt_junction,
+        l.routeFirst ? std::vector<QWidget*>{edt_anaman, edt_compan, edt_jurisdict, edt_anatime, edt_FD, edt_junction,
                                         DateTimePicker, edt_anayear, edt_prodescript, btn_hide}
                 : std::vector<QWidget*>{edt_anaman, edt_compan, edt_jurisdict, edt_anatime, edt_prodescript,
                                         edt_junction, edt_FD, DateTimePicker, edt_anayear, btn_hide};
@@ -627,9 +629,8 @@ void TChiForm::BuildDemandBoxes(QWidget* content)
     // The form's own controls of these boxes are children only; the grid's
     // cells are created later by CreateFlowGrid and are the boxes' only
     // owned controls.
-    static constexpr const char* kHeads[] = {"A-C", "B-D", "A-D", "B-C"};
     for (int m = 0; m < 4; ++m) {
-        QLabel* head = MakeLabel(gbox_flowdata, QString::fromLatin1(kHeads[m]), QRect(128 + 65 * m, 24, 50, 18));
+        QLabel* head = MakeLabel(gbox_flowdata, QString::fromLatin1(weave::kMovementNames[m]), QRect(128 + 65 * m, 24, 50, 18));
         head->setAlignment(Qt::AlignCenter);
         SetBold(head);
         SetColor(head, QPalette::WindowText, m < 2 ? kNonWeavingColor : kWeavingColor);
@@ -657,9 +658,8 @@ void TChiForm::BuildResults(QWidget* content)
 
     MakeLabel(gbox_result, Text(t.eqflowCaption1), QRect(10, 24, 148, 18));
     MakeLabel(gbox_result, Text(t.eqflowCaption2), QRect(10, 42, 148, 32));
-    static constexpr const char* kHeads[] = {"A-C", "B-D", "A-D", "B-C"};
     for (int m = 0; m < 4; ++m) {
-        QLabel* head = MakeLabel(gbox_result, QStringLiteral("Ｖ") + QString::fromLatin1(kHeads[m]),
+        QLabel* head = MakeLabel(gbox_result, QStringLiteral("Ｖ") + QString::fromLatin1(weave::kMovementNames[m]),
                                  QRect(162 + 120 * m, 28, 65, 18));
         head->setAlignment(Qt::AlignCenter);
         SetColor(head, QPalette::WindowText, m < 2 ? kNonWeavingColor : kWeavingColor);

@@ -103,7 +103,6 @@ struct ChildTexts {
     // Messages.
     const char* closePromptBefore; // the prompt is before + DocName + after
     const char* closePromptAfter;  // (English: the fixed text, no name)
-    bool closePromptNamesDocument;
     const char* errorCaption;
     const char* fwMissing;
     const char* pcuMissing;

@@ -6,35 +6,35 @@ namespace weave {
 namespace {
 
 const FormLabels kChineseLabels{
-    {"小客車比例", "大客車比例", "大貨車比例", "聯結車比例"},
-    {"小 客 車", "大 客 車", "大 貨 車", "聯 結 車"},
-    "車道寬",
-    "橫向淨距",
-    "障礙物",
-    "橫向淨距調整因素(fw)",
-    "車種小客車當量值及車種調整因素",
-    "地形",
-    "坡度",
-    "交織路段長度",
-    "行車速限",
-    "自由速率(FF)",
-    "車種調整因素(fhv)",
+    .car = {"小客車比例", "大客車比例", "大貨車比例", "聯結車比例"},
+    .pceCar = {"小 客 車", "大 客 車", "大 貨 車", "聯 結 車"},
+    .width = "車道寬",
+    .cross = "橫向淨距",
+    .obs = "障礙物",
+    .fw = "橫向淨距調整因素(fw)",
+    .pcuBox = "車種小客車當量值及車種調整因素",
+    .terr = "地形",
+    .grade = "坡度",
+    .wvlen = "交織路段長度",
+    .limit = "行車速限",
+    .ffs = "自由速率(FF)",
+    .fhv = "車種調整因素(fhv)",
 };
 
 const FormLabels kEnglishLabels{
-    {"CAR", "BUS", "TRUCK", "TRAILER"},
-    {"CAR", "BUS", "TRUCK", "TRAILER"},
-    "Lane Width",
-    "Lateral Clearance",
-    "Barrier",
-    "Lateral Clearance && Width Adj. Factor(fw)",
-    "PCE&&Fhv",
-    "Terrain",
-    "Percent Grade",
-    "Weaving Segment Length(L)",
-    "Speed Limit",
-    "Free-Flow Speed(FFS)",
-    "Vehicle Type Adj. Factor(fhv)",
+    .car = {"CAR", "BUS", "TRUCK", "TRAILER"},
+    .pceCar = {"CAR", "BUS", "TRUCK", "TRAILER"},
+    .width = "Lane Width",
+    .cross = "Lateral Clearance",
+    .obs = "Barrier",
+    .fw = "Lateral Clearance && Width Adj. Factor(fw)",
+    .pcuBox = "PCE&&Fhv",
+    .terr = "Terrain",
+    .grade = "Percent Grade",
+    .wvlen = "Weaving Segment Length(L)",
+    .limit = "Speed Limit",
+    .ffs = "Free-Flow Speed(FFS)",
+    .fhv = "Vehicle Type Adj. Factor(fhv)",
 };
 
 } // namespace
@@ -48,6 +48,11 @@ const char* ProgramTitle(Edition edition)
 {
     return edition == Edition::Chinese ? "高速公路交織路段容量分析軟體"
                                        : "Freeway Weaving Segment Capacity Analysis";
+}
+
+const char* CompareTitle()
+{
+    return "高速公路交織路段案例比較";
 }
 
 std::array<const char*, 2> ObsItems(Edition edition)

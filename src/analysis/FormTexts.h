@@ -13,10 +13,17 @@
 
 namespace weave {
 
+// The filter of the open and save dialogs for case files.
+inline constexpr const char* kCaseFileDialogFilter =
+    "WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
+
 // The analysis heading of panel_title (also line 2 of a case file).
 const char* AnalysisHeading(Edition edition);
 // The program's title in the report's title row, after "QRV MXPL ".
 const char* ProgramTitle(Edition edition);
+// The title of the case comparison's page (the Chinese program only), in
+// the same place.
+const char* CompareTitle();
 
 // Items of cbo_obs ("單邊", "雙邊" / "Single", "Double") and of cbo_terr
 // ("平坦路段", "坡度路段" / "Level", "Grade").

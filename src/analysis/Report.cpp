@@ -1,6 +1,7 @@
 #include "analysis/Report.h"
 
 #include "analysis/FileIo.h"
+#include "analysis/EditionProfile.h"
 #include "analysis/FormTexts.h"
 #include "platform/Codepage.h"
 
@@ -64,6 +65,137 @@ void FourCells(Page& p, const Row4& row, std::string_view firstUnit, std::string
     p << "</td></tr>";
 }
 
+// The page's own texts and the few pieces of markup that differ between the
+// two programs' reports.
+struct ReportTexts {
+    const char* analyst;
+    const char* route;
+    const char* agency;
+    const char* segment;
+    const char* client;
+    const char* date;
+    const char* period;
+    const char* year;
+    const char* abstract;
+    const char* geometricDesign;
+    const char* demandFlowRate;
+    const char* nonWeavingSegment;
+    const char* weavingSegment;
+    const char* nonWeavingVolumes;
+    const char* weavingVolumes;
+    const char* diagram; // the weaving diagram's name after the program folder
+    const char* flowRow;
+    const char* phfRow;
+    const char* p15RowOpen; // the whole label cell of the 15-minute row, and the next cell's start
+    const char* vehicleTypes;
+    const char* lanes;
+    const char* wvlenRowOpen;
+    const char* limitRowOpen; // also the free-flow speed's row
+    const char* truckPceCellOpen;
+    const char* fhvCellOpen;
+    const char* levelUnit;
+    const char* densityUnit;
+    const char* speed;
+    const char* los;
+    const char* result;
+    const char* operationType;
+    const char* nonWeavingFlow;
+    const char* weavingFlow;
+    const char* equivalentFlow;
+    const char* densityRow;
+    const char* segmentAnalysis;
+    const char* capacityRowOpen;
+    const char* capacityUnit;
+};
+
+constexpr const char* kCenterRow = "<tr><td align=\"center\">";
+constexpr const char* kCenterCell = "<td align=\"center\">";
+
+constexpr ReportTexts kChineseReport{
+    .analyst = "分析人員：",
+    .route = "路線/方向：",
+    .agency = "機關/公司：",
+    .segment = "路段名稱：",
+    .client = "業主：",
+    .date = "分析時間：",
+    .period = "分析時段：",
+    .year = "分析年期：",
+    .abstract = "計畫概述：",
+    .geometricDesign = "幾何設計",
+    .demandFlowRate = "需求流率",
+    .nonWeavingSegment = "非交織路段",
+    .weavingSegment = "交織路段",
+    .nonWeavingVolumes = "非交織流量",
+    .weavingVolumes = "交織流量",
+    .diagram = "weav1.bmp",
+    .flowRow = "尖峰小時流率(Q)：",
+    .phfRow = "尖峰小時係數(PHF)：",
+    .p15RowOpen = "<td align=\"center\">尖峰15分鐘流率(q)： </td><td align=\"center\">",
+    .vehicleTypes = "車種比例",
+    .lanes = "單向車道數：",
+    .wvlenRowOpen = kCenterRow,
+    .limitRowOpen = kCenterRow,
+    .truckPceCellOpen = kCenterCell,
+    .fhvCellOpen = kCenterCell,
+    .levelUnit = " 級",
+    .densityUnit = " pcpkpl",
+    .speed = "平均行車速率(S)",
+    .los = "服務水準(LOS)",
+    .result = "分析結果",
+    .operationType = "運轉型態：",
+    .nonWeavingFlow = "非交織車流",
+    .weavingFlow = "交織車流",
+    .equivalentFlow = "尖峰15分鐘單向對等流率(V)",
+    .densityRow = "密度(D)",
+    .segmentAnalysis = "交織路段整體分析",
+    .capacityRowOpen = "<tr><td align=\"center\">基本狀況下最大15分鐘流率容量</td><td align=\"center\">",
+    .capacityUnit = " pcph</td>",
+};
+
+constexpr ReportTexts kEnglishReport{
+    .analyst = "Analyst：",
+    .route = "Street Name/Direction：",
+    .agency = "Agency or Company：",
+    .segment = "Freeway/Direction：",
+    .client = "Client：",
+    .date = "Date Performed：",
+    .period = "Analysis Time Period：",
+    .year = "Analysis Target Year：",
+    .abstract = "Project Abstract：",
+    .geometricDesign = "Geometric Design",
+    .demandFlowRate = "Demand Flow Rate",
+    .nonWeavingSegment = "Non-Weaving Segment",
+    .weavingSegment = "Weaving Segment",
+    .nonWeavingVolumes = "Nonweaving Volumes",
+    .weavingVolumes = "Weaving Volumes",
+    .diagram = "//weav1.bmp",
+    .flowRow = "Peak-Hour Flow Rate(Q)：",
+    .phfRow = "PHF：",
+    .p15RowOpen = "<td width=240 align=\"center\">Peak 15min.Service Flow Rate(q)：</td><td align=\"center\">",
+    .vehicleTypes = "% of Vehicle Type",
+    .lanes = "No. of Lanes：",
+    .wvlenRowOpen = "<tr><td  width=140 align=\"center\">",
+    .limitRowOpen = "<tr><td width=140 align=\"center\">",
+    .truckPceCellOpen = "<td width=140 align=\"center\">",
+    .fhvCellOpen = "<td  width=140 align=\"center\">",
+    .levelUnit = " ",
+    .densityUnit = " vpkpl",
+    .speed = "Avg. Travel Speed(S)",
+    .los = "LOS",
+    .result = "Result",
+    .operationType = "Operation Type：",
+    .nonWeavingFlow = "Nonweaving Flow",
+    .weavingFlow = "Weaving Flow",
+    .equivalentFlow = "Peak 15min. Equivalent Passenger car Flow Rate(V)",
+    .densityRow = "Density(D)",
+    .segmentAnalysis = "Weaving Segment Analysis",
+    .capacityRowOpen =
+        "<tr><td width=330 align=\"center\">Peak 15mins FLow Rate under Base Conditions</td><td align=\"center\">",
+    .capacityUnit = " vph</td></tr>",
+};
+
+const ReportTexts& TextsOf(Edition edition) { return edition == Edition::Chinese ? kChineseReport : kEnglishReport; }
+
 std::string Dir(std::string dir)
 {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -117,7 +249,7 @@ std::string ReportTitleRowChunk(const std::string& title, const std::string& log
 
 std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Edition edition)
 {
-    const bool zh = edition == Edition::Chinese;
+    const ReportTexts& t = TextsOf(edition);
     const FormLabels& lab = Labels(edition);
     Page p;
 
@@ -134,27 +266,22 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
 
     struct Descriptive {
         const char* open; // "<tr>" starts a row, "" continues it
-        const char* zh;
-        const char* en;
+        const char* label;
         const std::string* value;
         const char* close;
     };
     const Descriptive rows[] = {
-        {"<tr>", "分析人員：", "Analyst：", &f.anaman, "</td>"},
-        {"", "路線/方向：", "Street Name/Direction：", &f.FD, "</td></tr>"},
-        {"<tr>", "機關/公司：", "Agency or Company：", &f.compan, "</td>"},
-        {"", "路段名稱：", "Freeway/Direction：", &f.junction, "</td></tr>"},
-        {"<tr>", "業主：", "Client：", &f.jurisdict, "</td>"},
-        {"", "分析時間：", "Date Performed：", &f.date, "</td></tr>"},
-        {"<tr>", "分析時段：", "Analysis Time Period：", &f.anatime, "</td>"},
-        {"", "分析年期：", "Analysis Target Year：", &f.anayear, "</td></tr>"},
+        {"<tr>", t.analyst, &f.anaman, "</td>"},   {"", t.route, &f.FD, "</td></tr>"},
+        {"<tr>", t.agency, &f.compan, "</td>"},    {"", t.segment, &f.junction, "</td></tr>"},
+        {"<tr>", t.client, &f.jurisdict, "</td>"}, {"", t.date, &f.date, "</td></tr>"},
+        {"<tr>", t.period, &f.anatime, "</td>"},   {"", t.year, &f.anayear, "</td></tr>"},
     };
     for (const Descriptive& r : rows) {
-        p << r.open << "<td width=150 align=\"center\">" << (zh ? r.zh : r.en) << "</td><td width=300>";
+        p << r.open << "<td width=150 align=\"center\">" << r.label << "</td><td width=300>";
         p.Text(*r.value) << r.close;
         p.End();
     }
-    p << "<tr><td width=150 align=\"center\">" << (zh ? "計畫概述：" : "Project Abstract：") << "</td><td colspan=3>";
+    p << "<tr><td width=150 align=\"center\">" << t.abstract << "</td><td colspan=3>";
     p.Text(f.prodescript) << "</td></tr>";
     p.End();
     p << "</table>";
@@ -163,32 +290,31 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
     // Inputs: geometry on the left, demand on the right.
     p << kTableStart;
     p.End();
-    p << "<tr><td align=\"left\" colspan=2><b>" << (zh ? "幾何設計" : "Geometric Design")
-      << "</b></td><td align=\"left\" colspan=5><b>" << (zh ? "需求流率" : "Demand Flow Rate") << "</b></td></tr>";
+    p << "<tr><td align=\"left\" colspan=2><b>" << t.geometricDesign << "</b></td><td align=\"left\" colspan=5><b>"
+      << t.demandFlowRate << "</b></td></tr>";
     p.End();
-    p << "<tr><td width=155 align=\"center\">" << (zh ? "非交織路段" : "Non-Weaving Segment")
-      << "</td><td width=113 align=\"center\">" << (zh ? "交織路段" : "Weaving Segment") << "</td>";
+    p << "<tr><td width=155 align=\"center\">" << t.nonWeavingSegment << "</td><td width=113 align=\"center\">"
+      << t.weavingSegment << "</td>";
     p.End();
-    p << "<td width=240> </td><td align=\"center\" colspan=2>" << (zh ? "非交織流量" : "Nonweaving Volumes")
-      << "</td><td align=\"center\" colspan=2>" << (zh ? "交織流量" : "Weaving Volumes") << "</td>";
+    p << "<td width=240> </td><td align=\"center\" colspan=2>" << t.nonWeavingVolumes
+      << "</td><td align=\"center\" colspan=2>" << t.weavingVolumes << "</td>";
     p.End();
     p << "<tr><td align=\"center\" rowspan=5 colspan=2><img height=\"81\" width=\"121\"  src=\""
-      << FileUrl(Dir(ctx.programDir) + (zh ? "weav1.bmp" : "//weav1.bmp")) << "\"></td>";
+      << FileUrl(Dir(ctx.programDir) + t.diagram) << "\"></td>";
     p.End();
     p << "<td align=\"center\"> </td><td width=90 align=\"center\">A-C</td><td width=90 align=\"center\">B-D</td>"
          "<td width=90 align=\"center\">A-D</td><td width=90 align=\"center\">B-C</td></tr>";
     p.End();
-    p << "<td align=\"center\">" << (zh ? "尖峰小時流率(Q)：" : "Peak-Hour Flow Rate(Q)：") << " </td><td align=\"center\">";
+    p << "<td align=\"center\">" << t.flowRow << " </td><td align=\"center\">";
     FourCells(p, f.flow, " vph", "");
     p.End();
-    p << "<td align=\"center\">" << (zh ? "尖峰小時係數(PHF)：" : "PHF：") << " </td><td align=\"center\">";
+    p << "<td align=\"center\">" << t.phfRow << " </td><td align=\"center\">";
     FourCells(p, f.PHF, "", "");
     p.End();
-    p << (zh ? "<td align=\"center\">尖峰15分鐘流率(q)： </td><td align=\"center\">"
-             : "<td width=240 align=\"center\">Peak 15min.Service Flow Rate(q)：</td><td align=\"center\">");
+    p << t.p15RowOpen;
     FourCells(p, f.p15flow, "", "");
     p.End();
-    p << "<td align=\"left\" colspan=5><b>" << (zh ? "車種比例" : "% of Vehicle Type") << "</b></td></tr>";
+    p << "<td align=\"left\" colspan=5><b>" << t.vehicleTypes << "</b></td></tr>";
     p.End();
 
     // Ten rows, each a geometry chunk that opens the row and a demand chunk
@@ -202,16 +328,16 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
         const char* unit;
     };
     const Geometry geo[] = {
-        {"<tr><td align=\"center\">", nullptr, &f.nlan, " "},
-        {"<tr><td align=\"center\">", lab.width, &f.width, " m"},
-        {"<tr><td align=\"center\">", lab.cross, &f.cross, " m"},
-        {"<tr><td align=\"center\">", lab.obs, &obsText, ""},
+        {kCenterRow, nullptr, &f.nlan, " "},
+        {kCenterRow, lab.width, &f.width, " m"},
+        {kCenterRow, lab.cross, &f.cross, " m"},
+        {kCenterRow, lab.obs, &obsText, ""},
         {"<tr><td align=\"center\" width=155>", lab.fw, &f.fw, ""},
-        {"<tr><td align=\"center\">", lab.terr, &terrText, ""},
-        {"<tr><td align=\"center\">", lab.grade, &f.grad, " %"},
-        {zh ? "<tr><td align=\"center\">" : "<tr><td  width=140 align=\"center\">", lab.wvlen, &f.wvlen, " m"},
-        {zh ? "<tr><td align=\"center\">" : "<tr><td width=140 align=\"center\">", lab.limit, &f.limit, " kph"},
-        {zh ? "<tr><td align=\"center\">" : "<tr><td width=140 align=\"center\">", lab.ffs, &f.fsp, " kph"},
+        {kCenterRow, lab.terr, &terrText, ""},
+        {kCenterRow, lab.grade, &f.grad, " %"},
+        {t.wvlenRowOpen, lab.wvlen, &f.wvlen, " m"},
+        {t.limitRowOpen, lab.limit, &f.limit, " kph"},
+        {t.limitRowOpen, lab.ffs, &f.fsp, " kph"},
     };
     for (int i = 0; i < 10; ++i) {
         const Geometry& g = geo[i];
@@ -219,7 +345,7 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
         if (g.label) {
             p.Text(g.label) << "：";
         } else {
-            p << (zh ? "單向車道數：" : "No. of Lanes：");
+            p << t.lanes;
         }
         p << "</td><td align=\"center\">";
         p.Text(*g.value) << g.unit << "</td>";
@@ -235,11 +361,11 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
             p.Text(lab.pcuBox) << "</b></td></tr>";
         } else if (i < 9) {
             const int c = i - 5;
-            p << (!zh && c == 2 ? "<td width=140 align=\"center\">" : "<td align=\"center\">");
+            p << (c == 2 ? t.truckPceCellOpen : kCenterCell);
             p.Text(lab.pceCar[c]) << "：</td><td align=\"center\">";
             FourCells(p, f.pcu[c], "", "");
         } else {
-            p << (zh ? "<td align=\"center\">" : "<td  width=140 align=\"center\">");
+            p << t.fhvCellOpen;
             p.Text(lab.fhv) << "：</td><td align=\"center\">";
             FourCells(p, f.fhv, "", "");
         }
@@ -247,29 +373,25 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
     }
     p << "</table>";
     p.End();
-    if (zh) {
+    if (Profile(edition).resultsOnNewPage) {
         // The results are printed on a page of their own.
         p << "<p style=\"page-break-before: always;\"></p>";
         p.End();
     }
 
     // Results.
-    const std::string_view levelUnit = zh ? " 級" : " ";
-    const std::string_view densityUnit = zh ? " pcpkpl" : " vpkpl";
-    const std::string_view speedLabel = zh ? "平均行車速率(S)" : "Avg. Travel Speed(S)";
-    const std::string_view losLabel = zh ? "服務水準(LOS)" : "LOS";
+    const std::string_view levelUnit = t.levelUnit;
     p << kTableStart;
     p.End();
-    p << "<tr><th align=\"left\" colspan=5>" << (zh ? "分析結果" : "Result") << "</th></tr>";
+    p << "<tr><th align=\"left\" colspan=5>" << t.result << "</th></tr>";
     p.End();
-    p << "<tr><td align=\"center\">" << (zh ? "運轉型態：" : "Operation Type：") << "</td><td >";
+    p << "<tr><td align=\"center\">" << t.operationType << "</td><td >";
     p.Text(f.optype) << "</td><td></td></tr>";
     p.End();
-    p << "<tr><td align=\"center\"></td><th align=\"center\" colspan=2>" << (zh ? "非交織車流" : "Nonweaving Flow")
-      << "</th><th align=\"center\" colspan=2>" << (zh ? "交織車流" : "Weaving Flow") << "</th></tr>";
+    p << "<tr><td align=\"center\"></td><th align=\"center\" colspan=2>" << t.nonWeavingFlow
+      << "</th><th align=\"center\" colspan=2>" << t.weavingFlow << "</th></tr>";
     p.End();
-    p << "<tr><td width=330 align=\"center\">"
-      << (zh ? "尖峰15分鐘單向對等流率(V)" : "Peak 15min. Equivalent Passenger car Flow Rate(V)") << "</td>";
+    p << "<tr><td width=330 align=\"center\">" << t.equivalentFlow << "</td>";
     for (const std::string& v : f.eqflow) {
         p << "<th width=140 align=\"center\">";
         p.Text(v) << "</th>";
@@ -283,27 +405,23 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
         p.Text(weaving) << unit << "</td></tr>";
         p.End();
     };
-    pairRow(speedLabel, f.nwavs, f.wavs, " kph");
-    pairRow(zh ? "密度(D)" : "Density(D)", f.nwden, f.wden, densityUnit);
-    pairRow(losLabel, f.nwlev, f.wlev, levelUnit);
-    p << "<tr><td align=\"left\" colspan=5>" << (zh ? "交織路段整體分析" : "Weaving Segment Analysis") << "</td></tr>";
+    pairRow(t.speed, f.nwavs, f.wavs, " kph");
+    pairRow(t.densityRow, f.nwden, f.wden, t.densityUnit);
+    pairRow(t.los, f.nwlev, f.wlev, levelUnit);
+    p << "<tr><td align=\"left\" colspan=5>" << t.segmentAnalysis << "</td></tr>";
     p.End();
-    p << "<tr><td align=\"center\">" << speedLabel << "</td><td align=\"center\">";
+    p << "<tr><td align=\"center\">" << t.speed << "</td><td align=\"center\">";
     p.Text(f.awavs) << " kph</td>";
     p.End();
-    p << "<td align=\"center\">" << losLabel << "</td><td align=\"center\">";
+    p << "<td align=\"center\">" << t.los << "</td><td align=\"center\">";
     p.Text(f.awlev) << levelUnit << "</td></tr>";
     p.End();
-    if (zh) {
-        p << "<tr><td align=\"center\">基本狀況下最大15分鐘流率容量</td><td align=\"center\">";
-        p.Text(f.cap15) << " pcph</td>";
-        p.End();
+    p << t.capacityRowOpen;
+    p.Text(f.cap15) << t.capacityUnit;
+    p.End();
+    if (Profile(edition).overallDensity) {
         p << "<td align=\"center\">密度</td><td align=\"center\">";
         p.Text(f.awden) << " pcpkpl</td></tr>";
-        p.End();
-    } else {
-        p << "<tr><td width=330 align=\"center\">Peak 15mins FLow Rate under Base Conditions</td><td align=\"center\">";
-        p.Text(f.cap15) << " vph</td></tr>";
         p.End();
     }
     p << "</table>";

@@ -1,4 +1,5 @@
 #include "analysis/Weaving.h"
+#include "analysis/EditionProfile.h"
 
 #include "platform/Convert.h"
 
@@ -68,7 +69,7 @@ const char* NonWeavingLos(float Snw)
 std::string MaxFlowText(float v, Edition edition)
 {
     const float x = CeilHundredth(v);
-    return edition == Edition::English ? FormatG(x, 8) : platform::FloatToStr(RoundHalfUp(x, 0));
+    return Profile(edition).maxFlowWhole ? platform::FloatToStr(RoundHalfUp(x, 0)) : FormatG(x, 8);
 }
 
 std::string ComputeFhv(const float* shares, const float* pces, int count)

@@ -43,7 +43,6 @@ if(CHMLIB_FOUND OR (CHM_LIBRARY AND CHM_INCLUDE_DIR))
     target_link_libraries(hhctrl PRIVATE ${CHM_LIBRARY})
   endif()
   set_target_properties(hhctrl PROPERTIES CXX_VISIBILITY_PRESET hidden)
-  install(TARGETS hhctrl LIBRARY DESTINATION bin)
 
 endif()
 

@@ -3,8 +3,10 @@
 #include "platform/Application.h"
 #include "platform/QtServices.h"
 #include "platform/ReportFolder.h"
+#include "shell/AboutForm.h"
 #include "shell/Main.h"
 #include "shell/MainTexts.h"
+#include "shell/StandardTranslations.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,15 +32,14 @@ void ReportFirstPaintAndQuit()
 
 } // namespace
 
-int RunProgram(int argc, char** argv, weave::Edition edition)
+int RunProgram(int argc, char** argv, weave::Edition edition, ExtraForms extraForms)
 {
-    // The embedded browser shares its GL contexts; this must be set before
-    // the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::Application app(argc, argv);
     app.SetTitle(ProductTitle());
+    // The standard dialogs speak the program's language.
+    LoadStandardTranslations(edition);
 
-    return platform::Application::RunGuarded([&app, edition] {
+    return platform::Application::RunGuarded([&app, edition, extraForms] {
         TMainForm::Options options;
         options.edition = edition;
         options.services = platform::ProductionServices();
@@ -48,8 +49,10 @@ int RunProgram(int argc, char** argv, weave::Edition edition)
 
         TMainForm MainForm(options);
         if (MainForm.InstanceEnded()) return;
-        // The about box, the start dialog and, in Pellworth, the comparison
-        // window are created here, in this order, once they exist.
+        TAboutBox AboutBox(edition, options.services, QCoreApplication::applicationDirPath(), &MainForm);
+        MainForm.SetAboutBox(&AboutBox);
+        // The start dialog follows here once it exists.
+        if (extraForms) extraForms(MainForm);
 
         if (qEnvironmentVariableIsSet("PELLWORTH_BENCH_FIRST_PAINT"))
             QObject::connect(&MainForm, &TMainForm::FirstPainted, &app, &ReportFirstPaintAndQuit,

@@ -4,16 +4,17 @@
 
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
+#include "analysis/FormTexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
 
 namespace {
 
-constexpr const char* kCaseFileFilter = "WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
 
 // The active child when it is an analysis window. The current window counts
 // also while another top-level window (a message box) has the focus.
@@ -97,7 +98,7 @@ void TMainForm::FileSaveAs()
     TChiForm* child = ActiveAnalysis(MdiArea);
     if (!child) return;
     platform::FileDialogRequest request;
-    request.filter = QString::fromLatin1(kCaseFileFilter);
+    request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     request.defaultExtension = QStringLiteral("WEA");
     request.fileName = child->windowTitle() + QStringLiteral(".WEA");
     request.overwritePrompt = true;
@@ -109,6 +110,18 @@ void TMainForm::FileSaveAs()
     }
     // A file that could not be written is not the window's file.
     SaveToCaseFile(*this, *child, chosen);
+}
+
+void TMainForm::CompareClick()
+{
+    if (compareCommand_) compareCommand_();
+}
+
+void TMainForm::SetAboutBox(QDialog* box) { aboutBox_ = box; }
+
+void TMainForm::ShowAboutBox()
+{
+    if (aboutBox_) aboutBox_->exec();
 }
 
 void TMainForm::FileCloseClick()

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "platform/Application.h"
+#include "analysis/EditionProfile.h"
 #include "platform/ReportFolder.h"
 #include "platform/SingleInstance.h"
 #include "shell/Glyphs.h"
@@ -150,8 +151,8 @@ void TMainForm::BuildMenus()
     WindowTitleVer = AddItem(WindowTileItem, "WindowTitleVer");
     WindowCascadeItem = AddItem(WindowMenu, "WindowCascadeItem");
     WindowArrangeItem = AddItem(WindowMenu, "WindowArrangeItem");
-    // Only Pellworth lists the open windows under the Window menu.
-    if (options_.edition == Edition::Chinese)
+    // Only one of the programs lists the open windows under the Window menu.
+    if (weave::Profile(options_.edition).windowList)
         connect(WindowMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowList);
 
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
@@ -169,6 +170,7 @@ void TMainForm::BuildMenus()
     connect(FileSaveItem, &QAction::triggered, this, &TMainForm::FileSave);
     connect(FileSaveAsItem, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
+    if (Compare) connect(Compare, &QAction::triggered, this, &TMainForm::CompareClick);
 }
 
 void TMainForm::BuildSpeedBar()
@@ -234,7 +236,7 @@ void TMainForm::BuildStatusLine()
 
 void TMainForm::FormCreate()
 {
-    if (options_.edition == Edition::Chinese) CheckDisplay();
+    if (weave::Profile(options_.edition).displayCheck) CheckDisplay();
     if (!AcquireInstance()) {
         // Another instance runs and has been brought forward: nothing of the
         // shared state (report folder, history) may be touched here.

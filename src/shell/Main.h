@@ -10,10 +10,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QAction;
 class QEvent;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -52,7 +54,7 @@ public:
     weave::Edition edition() const { return options_.edition; }
     platform::Services& services() { return options_.services; }
     QMdiArea* mdiArea() const { return MdiArea; }
-    const QString& ReportFolder() const { return options_.reportFolder; }
+    const QString& reportFolder() const { return options_.reportFolder; }
 
     QString AppDataPath(const QString& relative) const;
 
@@ -153,6 +155,11 @@ public:
     void MarkDocumentModified();
     void SetCopyCutEnabled(bool enable);
     void SetSaveEnabled(bool enabled);
+    // The forms the entry creates once: the about box, shown from the
+    // analysis windows' Help menu, and (Pellworth) the comparison window.
+    void SetAboutBox(QDialog* box);
+    void SetCompareCommand(std::function<void()> command) { compareCommand_ = std::move(command); }
+
     // The browser bar's controls, in their order on the speed bar.
     std::array<QWidget*, 7> BrowserBar() const;
 
@@ -162,6 +169,9 @@ public slots:
     void FileSave();
     void FileSaveAs();
     void FileCloseClick();
+    // Shows the comparison window modally (Pellworth).
+    void CompareClick();
+    void ShowAboutBox();
 
     // Window commands (WindowCommands.cpp), on every child of either kind.
     void WindowTiltleHorClick();
@@ -235,4 +245,6 @@ private:
     bool instanceEnded_ = false;
     QList<QAction*> windowListItems_;
     QList<QPointer<QMenu>> mergedMenus_;
+    QPointer<QDialog> aboutBox_;
+    std::function<void()> compareCommand_;
 };

@@ -1,5 +1,7 @@
 #include "shell/MainTexts.h"
 
+#include "platform/QtStrings.h"
+
 #include <cstring>
 
 namespace shell {
@@ -66,7 +68,7 @@ constexpr ItemText kTexts[] = {
     {"cbo_url", "", "網址列|網址列", "", "Web address"},
 };
 
-QString Text(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Text(const char* text) { return platform::Utf8(text); }
 
 } // namespace
 

@@ -111,7 +111,7 @@ TEST_P(ChildFormTest, NewWindowShowsTheFormsDefaults)
     EXPECT_TRUE(w->AutoMode);
     EXPECT_FALSE(w->InputsChanged());
     EXPECT_TRUE(fakes_.dialogs.boxes.empty());
-    EXPECT_TRUE(w->SubWindow()->isMaximized());
+    EXPECT_TRUE(w->subWindow()->isMaximized());
 
     EXPECT_EQ(w->panel_title->text(),
               chinese() ? QStringLiteral("高速公路交織路段分析") : QStringLiteral("Freeway Weaving Segment Analysis"));
@@ -421,9 +421,9 @@ TEST_P(ChildFormTest, SaveAndUndoFollowTheModifiedFlagOnActivation)
     TChiForm* second = NewWindow();
     ASSERT_NE(second, first);
     EXPECT_EQ(saveAndUndo(), off);
-    main.mdiArea()->setActiveSubWindow(first->SubWindow());
+    main.mdiArea()->setActiveSubWindow(first->subWindow());
     EXPECT_EQ(saveAndUndo(), on);
-    main.mdiArea()->setActiveSubWindow(second->SubWindow());
+    main.mdiArea()->setActiveSubWindow(second->subWindow());
     EXPECT_EQ(saveAndUndo(), off);
 
     // The browser bar is hidden while an analysis window is active.
@@ -446,7 +446,7 @@ TEST_P(ChildFormTest, OwnMenusJoinTheMenuBarWhileActive)
     EXPECT_TRUE(bar.contains(second->MMenu->menuAction()));
     EXPECT_EQ(bar.size(), before.size());
 
-    main.mdiArea()->setActiveSubWindow(first->SubWindow());
+    main.mdiArea()->setActiveSubWindow(first->subWindow());
     bar = main.menuBar()->actions();
     EXPECT_TRUE(bar.contains(first->HMenu->menuAction()));
     EXPECT_FALSE(bar.contains(second->HMenu->menuAction()));
@@ -578,7 +578,7 @@ TEST_P(ChildFormTest, EnglishWindowCannotBeSizedByItsFrame)
     TChiForm* first = NewWindow();
     TChiForm* second = NewWindow();
     QMdiArea* area = Main().mdiArea();
-    QMdiSubWindow* window = second->SubWindow();
+    QMdiSubWindow* window = second->subWindow();
     EXPECT_TRUE(window->isMaximized());
     const Qt::WindowFlags flags = window->windowFlags();
     for (Qt::WindowType button : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
@@ -588,7 +588,7 @@ TEST_P(ChildFormTest, EnglishWindowCannotBeSizedByItsFrame)
     area->tileSubWindows();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isMaximized());
-    EXPECT_NE(first->SubWindow()->geometry().topLeft(), window->geometry().topLeft());
+    EXPECT_NE(first->subWindow()->geometry().topLeft(), window->geometry().topLeft());
 
     // A drag on the lower right corner sizes a Pellworth window only.
     const QSize normal = window->minimumSizeHint() + QSize(100, 100);

@@ -38,7 +38,7 @@ protected:
     // Closes the window as its title bar does; true when it went.
     bool Close(TChiForm* w)
     {
-        QPointer<QMdiSubWindow> window = w->SubWindow();
+        QPointer<QMdiSubWindow> window = w->subWindow();
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.isNull();
@@ -53,7 +53,7 @@ TEST_P(FileCommandsTest, NewCaptionsCountTheChildrenAfterCreation)
     TChiForm* second = NewWindow();
     EXPECT_EQ(first->windowTitle(), QStringLiteral("WEAVING1"));
     EXPECT_EQ(second->windowTitle(), QStringLiteral("WEAVING2"));
-    EXPECT_EQ(second->SubWindow()->windowTitle(), QStringLiteral("WEAVING2"));
+    EXPECT_EQ(second->subWindow()->windowTitle(), QStringLiteral("WEAVING2"));
     Main().NewAnaType = 2;
     ASSERT_TRUE(Close(first));
     TChiForm* third = NewWindow();

@@ -486,7 +486,7 @@ TEST_F(MainFormTest, FirstStartCreatesThePrivateReportFolder)
     EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
-    EXPECT_EQ(form->ReportFolder(), ReportFolder());
+    EXPECT_EQ(form->reportFolder(), ReportFolder());
 }
 
 TEST_F(MainFormTest, LaterStartEmptiesTheReportFolderButSparesFoldersAndLinks)

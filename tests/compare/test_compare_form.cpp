@@ -1,0 +1,398 @@
+// The case comparison window, offscreen: browsing through scripted open
+// dialogs, the weaving-type warnings, edits that show only what was read,
+// the page it writes and shows, the faults it tells, and printing.
+
+#include "compare/CompareForm.h"
+#include "platform/HtmlView.h"
+#include "platform/testing/FakeServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using platform::MB_ICONEXCLAMATION;
+using platform::MB_ICONSTOP;
+using platform::MB_OK;
+
+namespace {
+
+const QString kGolden = QStringLiteral(PELLWORTH_GOLDEN_DIR "/compare");
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CompareFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(ReportFolder()));
+        MakeForm();
+    }
+
+    void MakeForm()
+    {
+        TCompareForm::Options options;
+        options.services = fakes.services();
+        // The picture paths of the golden pages.
+        options.watermarkPath = QStringLiteral("/opt/QRV tools/Img/QRV.gif");
+        options.logoPath = QStringLiteral("/opt/QRV tools/Img/qrv_logo_s.gif");
+        options.reportFolder = ReportFolder();
+        form = std::make_unique<TCompareForm>(options);
+        form->show();
+    }
+
+    QString ReportFolder() const { return dir.filePath(QStringLiteral("ZEBRO Temp/F_temp")); }
+    static QString Case(const char* name) { return kGolden + QStringLiteral("/cases/") + QString::fromLatin1(name); }
+
+    // A copy of a golden case with another weaving type on line 1.
+    QString CaseOfType(const char* name, char type)
+    {
+        QByteArray bytes = FileBytes(Case(name));
+        bytes[0] = type;
+        const QString path = dir.filePath(QString::fromLatin1(name).replace(QStringLiteral(".WEA"),
+                                                                            QStringLiteral("_%1.WEA").arg(type)));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    // Runs a browse step with the open dialog answering `path` (empty: cancel).
+    void Browse(int column, const QString& path)
+    {
+        if (!path.isEmpty()) fakes.dialogs.openNames.push_back(path);
+        QPushButton* buttons[] = {form->btn_browser1, form->btn_browser2, form->btn_browser3};
+        QTest::mouseClick(buttons[column - 1], Qt::LeftButton);
+    }
+
+    int Warnings() const
+    {
+        int n = 0;
+        for (const auto& box : fakes.dialogs.boxes)
+            if (box.text == QStringLiteral("請選擇相同分析型態")) {
+                EXPECT_EQ(box.caption, QStringLiteral("警告訊息視窗"));
+                EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+                ++n;
+            }
+        return n;
+    }
+
+    // Clicks compare and waits for the page when one is sent to the view.
+    bool CompareAndWait()
+    {
+        QSignalSpy loaded(form->CppWeb, &platform::HtmlView::LoadFinished);
+        QTest::mouseClick(form->btn_compare, Qt::LeftButton);
+        return loaded.wait(20000) && loaded.front().front().toBool();
+    }
+
+    QStringList ReportFiles() const { return QDir(ReportFolder()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    platform::testing::FakeServices fakes;
+    std::unique_ptr<TCompareForm> form;
+};
+
+// --- The form ------------------------------------------------------------------
+
+TEST_F(CompareFormTest, StepsLabelsAndRowBoxesAsBuilt)
+{
+    EXPECT_EQ(form->gbox_select_file->title(), QStringLiteral("STEP 1：選擇檔案"));
+    EXPECT_EQ(form->gbox_select_parameter->title(), QStringLiteral("STEP2：選擇顯示參數"));
+    EXPECT_EQ(form->gbox_result->title(), QStringLiteral("STEP3：比較結果"));
+    const std::pair<QLabel*, QColor> labels[] = {{form->Label1, QColor(128, 0, 0)},
+                                                 {form->Label2, QColor(0, 128, 192)},
+                                                 {form->Label3, QColor(0, 128, 0)}};
+    for (const auto& [label, color] : labels) {
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), color) << label->text().toStdString();
+        EXPECT_TRUE(label->font().bold());
+    }
+    for (QLineEdit* edit : {form->edt_File1, form->edt_File2, form->edt_File3}) {
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_TRUE(edit->text().isEmpty());
+    }
+    // 22 unticked boxes in three columns, in the page's order.
+    int perColumn[3] = {0, 0, 0};
+    for (QCheckBox* check : form->RowChecks) {
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->parent(), form->gbox_select_parameter);
+        EXPECT_FALSE(check->isChecked());
+        ++perColumn[check->x() < 160 ? 0 : check->x() < 300 ? 1 : 2];
+    }
+    EXPECT_EQ(perColumn[0], 9);
+    EXPECT_EQ(perColumn[1], 9);
+    EXPECT_EQ(perColumn[2], 4);
+    EXPECT_EQ(form->RowChecks[weave::RowLimit], form->chk_limit);
+    EXPECT_EQ(form->chk_limit->text(), QStringLiteral("行車速限"));
+    EXPECT_EQ(form->RowChecks[weave::RowFreeFlow], form->chk_fsp);
+    EXPECT_EQ(form->chk_15cap->text(), QStringLiteral("整體基本狀況下最大15分鐘流率"));
+
+    form->btn_selectall->click();
+    for (QCheckBox* check : form->RowChecks) EXPECT_TRUE(check->isChecked());
+    form->btn_selectnone->click();
+    for (QCheckBox* check : form->RowChecks) EXPECT_FALSE(check->isChecked());
+}
+
+TEST_F(CompareFormTest, KeepsToTheAvailableScreenArea)
+{
+    form->PlaceOnScreen();
+    const QRect area = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_EQ(frame.width(), std::min(690, area.width()));
+    EXPECT_EQ(frame.height(), std::min(768, area.height()));
+    if (area.width() >= 470 + 690 && area.height() >= 160 + 768) {
+        EXPECT_EQ(frame.topLeft(), QPoint(470, 160));
+    }
+    // The page's box reaches down to the window's bottom.
+    EXPECT_GT(form->gbox_result->geometry().bottom(), form->height() - 12);
+}
+
+// --- Browsing ------------------------------------------------------------------
+
+TEST_F(CompareFormTest, BrowseReadsTheCaseAndTheDialogRemembersTheName)
+{
+    Browse(2, Case("caseB.WEA"));
+    EXPECT_EQ(form->edt_File2->text(), Case("caseB.WEA"));
+    EXPECT_EQ(form->CaseValues.GeoValues[weave::GeoLimit][1], "95");
+    EXPECT_EQ(form->CaseValues.CaseAnaType[1], 1);
+    EXPECT_TRUE(form->edt_File1->text().isEmpty());
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+
+    Browse(1, QString()); // cancelled
+    ASSERT_EQ(fakes.dialogs.openRequests.size(), 2u);
+    const platform::FileDialogRequest& first = fakes.dialogs.openRequests[0];
+    EXPECT_EQ(first.filter, QStringLiteral("WEAVING Files (*.WEA)|*.WEA|Text Files (*.TXT)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_EQ(first.defaultExtension, QStringLiteral("WEA"));
+    EXPECT_TRUE(first.fileMustExist);
+    EXPECT_TRUE(first.pathMustExist);
+    EXPECT_TRUE(first.fileName.isEmpty());
+    // One dialog for all columns: it opens with the last chosen name.
+    EXPECT_EQ(fakes.dialogs.openRequests[1].fileName, Case("caseB.WEA"));
+    EXPECT_TRUE(form->edt_File1->text().isEmpty());
+}
+
+TEST_F(CompareFormTest, CasesOfAnotherTypeAreWarnedPairByPair)
+{
+    const QString typeB = CaseOfType("caseA.WEA", '2');
+    Browse(1, typeB);
+    EXPECT_EQ(Warnings(), 0);
+    Browse(2, Case("caseA.WEA"));
+    EXPECT_EQ(Warnings(), 1);
+    // Pair 1-3 differs, pair 2-3 does not.
+    Browse(3, Case("caseNew.WEA"));
+    EXPECT_EQ(Warnings(), 2);
+    EXPECT_EQ(fakes.dialogs.beeps, (std::vector<int>{MB_ICONEXCLAMATION, MB_ICONEXCLAMATION}));
+    // A cancelled browse checks its pairs again.
+    Browse(2, QString());
+    EXPECT_EQ(Warnings(), 3);
+    // Advice only: the cases stay.
+    EXPECT_EQ(form->edt_File1->text(), typeB);
+    EXPECT_EQ(form->CaseValues.CaseAnaType[0], 2);
+    // Two warnings at once when the column differs from both others.
+    Browse(3, CaseOfType("caseNew.WEA", '3'));
+    EXPECT_EQ(Warnings(), 5);
+}
+
+TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
+{
+    Browse(1, Case("caseA.WEA"));
+    const weave::CompareValues before = form->CaseValues;
+
+    struct Failure {
+        const char* what;
+        QString path;
+        bool told;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("pipe.WEA"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString lower = dir.filePath(QStringLiteral("caseb.wea"));
+    ASSERT_TRUE(QFile::copy(Case("caseB.WEA"), lower));
+    const Failure failures[] = {
+        {"missing file", dir.filePath(QStringLiteral("gone.WEA")), true},
+        {"FIFO", fifo, true},
+        {"folder", dir.filePath(QStringLiteral("folder.WEA")), true},
+        {"lower-case extension", lower, false},
+        {"no extension", dir.filePath(QStringLiteral("WEA")), false},
+    };
+    ASSERT_TRUE(QDir().mkpath(failures[2].path));
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        fakes.dialogs.boxes.clear();
+        fakes.dialogs.beeps.clear();
+        Browse(1, f.path);
+        EXPECT_EQ(form->edt_File1->text(), Case("caseA.WEA"));
+        EXPECT_EQ(form->CaseValues.GeoValues, before.GeoValues);
+        EXPECT_EQ(form->CaseValues.ResultValues, before.ResultValues);
+        if (f.told) {
+            ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+            EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("檔案不存在，無法開啟"));
+            EXPECT_EQ(fakes.dialogs.boxes[0].caption, QStringLiteral("錯誤訊息視窗"));
+            EXPECT_EQ(fakes.dialogs.boxes[0].flags, MB_OK | MB_ICONSTOP);
+            EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{MB_ICONSTOP});
+        } else {
+            EXPECT_TRUE(fakes.dialogs.boxes.empty());
+        }
+    }
+
+    // A column that never read a case stays unchosen after a failure.
+    Browse(2, dir.filePath(QStringLiteral("gone.WEA")));
+    EXPECT_TRUE(form->edt_File2->text().isEmpty());
+}
+
+// --- The page ------------------------------------------------------------------
+
+TEST_F(CompareFormTest, CompareWritesThePageAndShowsIt)
+{
+    Browse(1, Case("caseA.WEA"));
+    Browse(2, Case("caseB.WEA"));
+    Browse(3, Case("caseNew.WEA"));
+    form->btn_selectall->click();
+    ASSERT_TRUE(CompareAndWait());
+
+    // The clock says 14:05:09.
+    EXPECT_EQ(form->ReportFile, QDir(ReportFolder()).filePath(QStringLiteral("9514.htm")));
+    EXPECT_EQ(FileBytes(form->ReportFile), FileBytes(kGolden + QStringLiteral("/all_three/expected.htm")));
+    EXPECT_EQ(form->CppWeb->view()->url(), QUrl::fromLocalFile(form->ReportFile));
+    EXPECT_TRUE(fakes.dialogs.boxes.empty());
+}
+
+TEST_F(CompareFormTest, AnAnalysisReportOfTheSameNameIsLeftAlone)
+{
+    const QString analysis = QDir(ReportFolder()).filePath(QStringLiteral("9514.htm"));
+    {
+        QFile file(analysis);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("analysis page");
+    }
+    Browse(2, Case("caseB.WEA"));
+    form->btn_selectall->click();
+    ASSERT_TRUE(CompareAndWait());
+    EXPECT_EQ(FileBytes(analysis), QByteArray("analysis page"));
+    EXPECT_EQ(form->ReportFile, QDir(ReportFolder()).filePath(QStringLiteral("9514_2.htm")));
+    EXPECT_EQ(FileBytes(form->ReportFile), FileBytes(kGolden + QStringLiteral("/only_case2/expected.htm")));
+
+    // A second click in the same second keeps the first page too.
+    ASSERT_TRUE(CompareAndWait());
+    EXPECT_EQ(ReportFiles(), (QStringList{"9514.htm", "9514_2.htm", "9514_3.htm"}));
+}
+
+TEST_F(CompareFormTest, NoCaseChosenWarnsAndCreatesNothing)
+{
+    form->btn_selectall->click();
+    Browse(1, dir.filePath(QStringLiteral("gone.WEA"))); // a failed read chooses nothing
+    fakes.dialogs.boxes.clear();
+    fakes.dialogs.beeps.clear();
+    QTest::mouseClick(form->btn_compare, Qt::LeftButton);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("請選擇檔案"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].caption, QStringLiteral("警告訊息視窗"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{MB_ICONEXCLAMATION});
+    EXPECT_TRUE(ReportFiles().isEmpty());
+    EXPECT_TRUE(form->ReportFile.isEmpty());
+}
+
+TEST_F(CompareFormTest, FailedWriteIsToldAndThePageStays)
+{
+    Browse(1, Case("caseA.WEA"));
+    form->chk_lannum->setChecked(true);
+    ASSERT_TRUE(CompareAndWait());
+    const QString shown = form->ReportFile;
+    const QUrl url = form->CppWeb->view()->url();
+
+    // The report folder has gone.
+    ASSERT_TRUE(QDir(ReportFolder()).removeRecursively());
+    fakes.clock.now = fakes.clock.now.addSecs(1);
+    QSignalSpy loaded(form->CppWeb, &platform::HtmlView::LoadFinished);
+    QTest::mouseClick(form->btn_compare, Qt::LeftButton);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    const QString expected = QStringLiteral("無法寫入比較報表：") + QDir(ReportFolder()).filePath(QStringLiteral("10514.htm"));
+    EXPECT_TRUE(fakes.dialogs.boxes[0].text.startsWith(expected + QLatin1Char('\n'))) << fakes.dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(fakes.dialogs.boxes[0].caption, QStringLiteral("錯誤訊息視窗"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{MB_ICONSTOP});
+    EXPECT_FALSE(loaded.wait(300));
+    EXPECT_EQ(form->CppWeb->view()->url(), url);
+    EXPECT_EQ(form->ReportFile, shown);
+}
+
+TEST_F(CompareFormTest, EverythingStaysAcrossShowings)
+{
+    Browse(3, Case("caseEn.WEA"));
+    form->chk_den->setChecked(true);
+    ASSERT_TRUE(CompareAndWait());
+    const QUrl url = form->CppWeb->view()->url();
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->edt_File3->text(), Case("caseEn.WEA"));
+    EXPECT_TRUE(form->chk_den->isChecked());
+    EXPECT_EQ(form->CaseValues.ResultValues[weave::ResDensity][2], "");
+    EXPECT_EQ(form->CaseValues.ResultValues[weave::ResCap15][2], "6900");
+    EXPECT_EQ(form->CppWeb->view()->url(), url);
+}
+
+// --- Print ---------------------------------------------------------------------
+
+// Watches for the print dialog and cancels it.
+class PrintDialogWatch {
+public:
+    PrintDialogWatch()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+        timer_.start(50);
+    }
+    int shown = 0;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(CompareFormTest, PrintOpensThePrintDialogOnlyWithAPage)
+{
+    PrintDialogWatch watch;
+    QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(watch.shown, 0);
+
+    Browse(1, Case("caseA.WEA"));
+    form->btn_selectall->click();
+    ASSERT_TRUE(CompareAndWait());
+    QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+    EXPECT_EQ(watch.shown, 1);
+}
+
+} // namespace
