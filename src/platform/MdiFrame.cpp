@@ -39,7 +39,8 @@ int PlaceIcons(QMdiArea& area)
         sizes.push_back({window->width(), window->height()});
     }
     const std::vector<Box> boxes = IconRowBoxes(sizes, client.width(), client.height());
-    for (qsizetype i = 0; i < icons.size(); ++i) icons[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(i)]));
+    for (qsizetype i = 0; i < icons.size(); ++i)
+        icons[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(i)]));
     return HeightAboveIcons(boxes, client.height());
 }
 
@@ -63,9 +64,9 @@ void TileSubWindows(QMdiArea& area, TileMode mode)
     if (windows.isEmpty()) return;
     const int height = PlaceIcons(area);
     const QList<QMdiSubWindow*> open = Restored(windows);
-    const std::vector<Box> boxes =
-        TileBoxes(static_cast<int>(open.size()), area.viewport()->width(), height, mode);
-    for (qsizetype i = 0; i < open.size(); ++i) open[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(i)]));
+    const std::vector<Box> boxes = TileBoxes(static_cast<int>(open.size()), area.viewport()->width(), height, mode);
+    for (qsizetype i = 0; i < open.size(); ++i)
+        open[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(i)]));
 }
 
 void CascadeSubWindows(QMdiArea& area)
@@ -79,8 +80,7 @@ void CascadeSubWindows(QMdiArea& area)
     const QMdiSubWindow* sample = open.front();
     const int step = sample->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sample) +
                      sample->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sample);
-    const std::vector<Box> boxes =
-        CascadeBoxes(static_cast<int>(open.size()), area.viewport()->width(), height, step);
+    const std::vector<Box> boxes = CascadeBoxes(static_cast<int>(open.size()), area.viewport()->width(), height, step);
     // The topmost window ends up in front, furthest down and right.
     for (qsizetype i = open.size() - 1, k = 0; i >= 0; --i, ++k) {
         open[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(k)]));

@@ -9,7 +9,8 @@ namespace {
 int IntegerSquareRoot(int n)
 {
     int root = 0;
-    while ((root + 1) * (root + 1) <= n) ++root;
+    while ((root + 1) * (root + 1) <= n)
+        ++root;
     return root;
 }
 
@@ -91,7 +92,8 @@ std::vector<Box> IconRowBoxes(const std::vector<Extent>& sizes, int width, int h
 int HeightAboveIcons(const std::vector<Box>& icons, int height)
 {
     int top = height;
-    for (const Box& icon : icons) top = std::min(top, icon.y);
+    for (const Box& icon : icons)
+        top = std::min(top, icon.y);
     return top < height / 2 ? height : top;
 }
 

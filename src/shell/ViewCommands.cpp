@@ -23,8 +23,7 @@ namespace {
 // of its edit part on to it a second time, but directly, past this filter.
 class KeyPressFilter : public QObject {
 public:
-    KeyPressFilter(QObject* parent, std::function<void(QChar)> handler)
-        : QObject(parent), handler_(std::move(handler))
+    KeyPressFilter(QObject* parent, std::function<void(QChar)> handler) : QObject(parent), handler_(std::move(handler))
     {
     }
 
@@ -65,8 +64,7 @@ void TMainForm::ConnectViewCommands()
     // The address box's list gets exactly the entries Enter adds below, not
     // the combo box's own.
     cbo_url->setInsertPolicy(QComboBox::NoInsert);
-    cbo_url->lineEdit()->installEventFilter(
-        new KeyPressFilter(cbo_url, [this](QChar key) { cbo_urlKeyPress(key); }));
+    cbo_url->lineEdit()->installEventFilter(new KeyPressFilter(cbo_url, [this](QChar key) { cbo_urlKeyPress(key); }));
 }
 
 void TMainForm::ViewToolbarClick()
@@ -88,8 +86,7 @@ void TMainForm::ViewBrowserClick()
 {
     ShowBrowserBar(true);
     auto* browser = new TWebshow(MdiArea, options_.services.dialogs);
-    connect(browser, &TWebshow::documentCreated, this,
-            [this] { EnableChildCommands(platform::ChildKind::Browser); });
+    connect(browser, &TWebshow::documentCreated, this, [this] { EnableChildCommands(platform::ChildKind::Browser); });
     connect(browser, &TWebshow::navigated, this, [this, browser] { OnBrowserNavigated(browser); });
     connect(browser, &TWebshow::closed, this, &TMainForm::OnBrowserClosed);
     browser->Create();

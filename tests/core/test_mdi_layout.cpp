@@ -9,7 +9,10 @@
 #include <vector>
 
 namespace platform {
-void PrintTo(const Box& b, std::ostream* out) { *out << '(' << b.x << ',' << b.y << ' ' << b.width << 'x' << b.height << ')'; }
+void PrintTo(const Box& b, std::ostream* out)
+{
+    *out << '(' << b.x << ',' << b.y << ' ' << b.width << 'x' << b.height << ')';
+}
 } // namespace platform
 
 namespace {
@@ -40,7 +43,8 @@ TEST(TileBoxes, CoverTheAreaExactlyForEveryCountAndMode)
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 EXPECT_TRUE(Inside(boxes[i], width, height)) << ::testing::PrintToString(boxes[i]);
                 area += static_cast<long long>(boxes[i].width) * boxes[i].height;
-                for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j]));
+                for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(Overlap(boxes[i], boxes[j]));
             }
             EXPECT_EQ(area, static_cast<long long>(width) * height);
         }
@@ -62,9 +66,11 @@ TEST(TileBoxes, VerticalMakesColumnsAndHorizontalRows)
         {3, TileMode::Vertical, {{0, 0, 200, 400}, {200, 0, 200, 400}, {400, 0, 200, 400}}},
         {3, TileMode::Horizontal, {{0, 0, 600, 133}, {0, 133, 600, 133}, {0, 266, 600, 134}}},
         // From four on a grid; the last column (row) takes the one left over.
-        {5, TileMode::Vertical,
+        {5,
+         TileMode::Vertical,
          {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 133}, {300, 133, 300, 133}, {300, 266, 300, 134}}},
-        {5, TileMode::Horizontal,
+        {5,
+         TileMode::Horizontal,
          {{0, 0, 300, 200}, {300, 0, 300, 200}, {0, 200, 200, 200}, {200, 200, 200, 200}, {400, 200, 200, 200}}},
     };
     for (const Case& c : cases) {
@@ -100,11 +106,10 @@ TEST(IconRowBoxes, LineTheBottomLeftToRightAndWrapUpwards)
 {
     const std::vector<platform::Extent> sizes(5, {160, 30});
     const std::vector<Box> boxes = platform::IconRowBoxes(sizes, 500, 400);
-    EXPECT_EQ(boxes, (std::vector<Box>{{0, 370, 160, 30},
-                                       {160, 370, 160, 30},
-                                       {320, 370, 160, 30},
-                                       {0, 340, 160, 30},
-                                       {160, 340, 160, 30}}));
+    EXPECT_EQ(
+        boxes,
+        (std::vector<Box>{
+            {0, 370, 160, 30}, {160, 370, 160, 30}, {320, 370, 160, 30}, {0, 340, 160, 30}, {160, 340, 160, 30}}));
     EXPECT_EQ(platform::HeightAboveIcons(boxes, 400), 340);
     EXPECT_EQ(platform::HeightAboveIcons({}, 400), 400);
     // Icons that would take more than half the area leave it whole.

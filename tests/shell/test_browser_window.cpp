@@ -97,7 +97,8 @@ protected:
     QStringList AddressList() const
     {
         QStringList items;
-        for (int i = 0; i < main_->cbo_url->count(); ++i) items << main_->cbo_url->itemText(i);
+        for (int i = 0; i < main_->cbo_url->count(); ++i)
+            items << main_->cbo_url->itemText(i);
         return items;
     }
 
@@ -183,7 +184,8 @@ TEST_F(BrowserWindowTest, TheBarStaysUntilTheLastBrowserWindowCloses)
     ASSERT_EQ(form.BrowserCount, 2);
 
     ASSERT_TRUE(first->CWebbrow->LocationURL() == Home());
-    ASSERT_TRUE(Loads(first, [&] { first->CWebbrow->Navigate(QStringLiteral("/tmp")); }, Tmp()));
+    ASSERT_TRUE(Loads(
+        first, [&] { first->CWebbrow->Navigate(QStringLiteral("/tmp")); }, Tmp()));
 
     CloseCurrent(); // the second
     EXPECT_EQ(form.BrowserCount, 1);
@@ -199,11 +201,11 @@ TEST_F(BrowserWindowTest, TheBarStaysUntilTheLastBrowserWindowCloses)
     EXPECT_EQ(form.BrowserCount, 0);
     EXPECT_EQ(form.OpenChildCount, 0);
     EXPECT_TRUE(BarHidden());
-    for (QAction* item : {form.FileSaveItem, form.FileSaveAsItem, form.FileClose, form.FilePreview,
-                          form.FilePrintItem, form.EditMenu->menuAction(), form.WindowMenu->menuAction()})
+    for (QAction* item : {form.FileSaveItem, form.FileSaveAsItem, form.FileClose, form.FilePreview, form.FilePrintItem,
+                          form.EditMenu->menuAction(), form.WindowMenu->menuAction()})
         EXPECT_FALSE(item->isVisible()) << item->objectName().toStdString();
-    for (QToolButton* button : {form.sbtn_save, form.sbtn_print, form.sbtn_paste, form.sbtn_title, form.sbtn_caste,
-                                form.sbtn_arrange})
+    for (QToolButton* button :
+         {form.sbtn_save, form.sbtn_print, form.sbtn_paste, form.sbtn_title, form.sbtn_caste, form.sbtn_arrange})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
 }
 
@@ -216,7 +218,8 @@ TEST_F(BrowserWindowTest, ABackgroundWindowsNavigationLeavesTheActiveAddressAlon
     ASSERT_EQ(Current(), active);
     ASSERT_EQ(form.cbo_url->currentText(), Home());
 
-    ASSERT_TRUE(Loads(background, [&] { background->CWebbrow->Navigate(QStringLiteral("/tmp")); }, Tmp()));
+    ASSERT_TRUE(Loads(
+        background, [&] { background->CWebbrow->Navigate(QStringLiteral("/tmp")); }, Tmp()));
     EXPECT_EQ(form.cbo_url->currentText(), Home());
     EXPECT_EQ(form.PanelText(0), Home());
 
@@ -232,7 +235,8 @@ TEST_F(BrowserWindowTest, EnterAddsTheTypedTextAndTheReportedAddressToTheList)
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(AddressList().isEmpty());
 
-    ASSERT_TRUE(Loads(browser, [&] { TypeAddress(QStringLiteral("/tmp")); }, Tmp()));
+    ASSERT_TRUE(Loads(
+        browser, [&] { TypeAddress(QStringLiteral("/tmp")); }, Tmp()));
     const QStringList once = AddressList();
     ASSERT_EQ(once.size(), 2) << once.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(once[0], QStringLiteral("/tmp"));
@@ -243,7 +247,8 @@ TEST_F(BrowserWindowTest, EnterAddsTheTypedTextAndTheReportedAddressToTheList)
     EXPECT_EQ(form.PanelText(0), Tmp());
 
     // The same address again: two more entries, duplicates and all.
-    ASSERT_TRUE(Loads(browser, [&] { TypeAddress(QStringLiteral("/tmp")); }, Tmp()));
+    ASSERT_TRUE(Loads(
+        browser, [&] { TypeAddress(QStringLiteral("/tmp")); }, Tmp()));
     const QStringList again{QStringLiteral("/tmp"), Tmp()};
     EXPECT_EQ(AddressList(), once + again);
 
@@ -264,13 +269,18 @@ TEST_F(BrowserWindowTest, TheBarButtonsDriveTheActiveBrowserWindow)
     TMainForm& form = Make(Edition::English);
     TWebshow* browser = Open();
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(Loads(browser, [&] { browser->CWebbrow->Navigate(QStringLiteral("/tmp")); }, Tmp()));
+    ASSERT_TRUE(Loads(
+        browser, [&] { browser->CWebbrow->Navigate(QStringLiteral("/tmp")); }, Tmp()));
 
-    EXPECT_TRUE(Loads(browser, [&] { form.sbtn_ff->click(); }, Home())); // back
-    EXPECT_TRUE(Loads(browser, [&] { form.sbtn_bb->click(); }, Tmp()));  // forward
-    EXPECT_TRUE(Loads(browser, [&] { form.sbtn_refresh->click(); }, Tmp()));
+    EXPECT_TRUE(Loads(
+        browser, [&] { form.sbtn_ff->click(); }, Home())); // back
+    EXPECT_TRUE(Loads(
+        browser, [&] { form.sbtn_bb->click(); }, Tmp())); // forward
+    EXPECT_TRUE(Loads(
+        browser, [&] { form.sbtn_refresh->click(); }, Tmp()));
     form.sbtn_stop->click();
-    EXPECT_TRUE(Loads(browser, [&] { form.sbtn_uhome->click(); }, Home()));
+    EXPECT_TRUE(Loads(
+        browser, [&] { form.sbtn_uhome->click(); }, Home()));
 
     // Search opens the shell's own search window, whatever is active.
     form.sbtn_search->click();

@@ -24,7 +24,8 @@ protected:
     std::vector<QMdiSubWindow*> ThreeChildren()
     {
         std::vector<QMdiSubWindow*> windows;
-        for (const char* title : {"WEAVING1", "WEAVING2", "WEAVING3"}) windows.push_back(AddChild(title));
+        for (const char* title : {"WEAVING1", "WEAVING2", "WEAVING3"})
+            windows.push_back(AddChild(title));
         main_->EnableDocumentCommands();
         return windows;
     }
@@ -47,7 +48,8 @@ TEST_F(WindowCommandsTest, TileVerticallyPutsTheWindowsSideBySideInColumns)
     const std::vector<std::function<void()>> commands = {[&] { main_->sbtn_title->click(); },
                                                          [&] { main_->WindowTitleVer->trigger(); }};
     for (const auto& command : commands) {
-        for (QMdiSubWindow* window : windows) window->showMaximized();
+        for (QMdiSubWindow* window : windows)
+            window->showMaximized();
         command();
         std::vector<QRect> boxes;
         for (QMdiSubWindow* window : windows) {
@@ -130,7 +132,8 @@ TEST_F(WindowCommandsTest, CascadeStepsTheWindowsInsideTheAreaWithTheActiveInFro
     EXPECT_EQ(Area().subWindowList(QMdiArea::StackingOrder).last(), windows[2]);
 
     // The menu item cascades the same way.
-    for (QMdiSubWindow* window : windows) window->showMaximized();
+    for (QMdiSubWindow* window : windows)
+        window->showMaximized();
     main_->WindowCascadeItem->trigger();
     EXPECT_EQ(windows[2]->pos(), QPoint(2 * step, 2 * step));
 }
@@ -213,8 +216,7 @@ TEST_P(ViewSwitchTest, TheBarIsShownExactlyWhileItsItemIsChecked)
 
 INSTANTIATE_TEST_SUITE_P(Bars, ViewSwitchTest,
                          ::testing::Values(ViewSwitch{"SpeedBar", &TMainForm::ViewToolbar, &TMainForm::SpeedBar},
-                                           ViewSwitch{"StatusLine", &TMainForm::ViewStatusbar,
-                                                      &TMainForm::StatusLine}),
+                                           ViewSwitch{"StatusLine", &TMainForm::ViewStatusbar, &TMainForm::StatusLine}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
