@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QToolButton>
 
@@ -19,8 +18,8 @@
 namespace {
 
 // Hands every character typed into a control to a handler before the
-// control sees it; the key goes on unchanged. A combo box passes the keys
-// of its edit part on to it a second time, but directly, past this filter.
+// control sees it; the key goes on unchanged. An editable combo box holds
+// the focus for its edit part and passes the keys on to it directly.
 class KeyPressFilter : public QObject {
 public:
     KeyPressFilter(QObject* parent, std::function<void(QChar)> handler) : QObject(parent), handler_(std::move(handler))
@@ -64,7 +63,7 @@ void TMainForm::ConnectViewCommands()
     // The address box's list gets exactly the entries Enter adds below, not
     // the combo box's own.
     cbo_url->setInsertPolicy(QComboBox::NoInsert);
-    cbo_url->lineEdit()->installEventFilter(new KeyPressFilter(cbo_url, [this](QChar key) { cbo_urlKeyPress(key); }));
+    cbo_url->installEventFilter(new KeyPressFilter(cbo_url, [this](QChar key) { cbo_urlKeyPress(key); }));
 }
 
 void TMainForm::ViewToolbarClick()

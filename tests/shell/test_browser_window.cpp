@@ -102,16 +102,16 @@ protected:
         return items;
     }
 
+    // As the user types: the combo box has the keyboard for its edit part.
     void TypeAddress(const QString& text)
     {
-        QLineEdit* edit = main_->cbo_url->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
+        QComboBox* box = main_->cbo_url;
+        box->lineEdit()->selectAll();
         if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClick(box, Qt::Key_Delete);
         else
-            QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
     }
 };
 
