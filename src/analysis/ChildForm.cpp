@@ -3,6 +3,7 @@
 // binding of the calculation, the report and the case file to its controls.
 #include "analysis/ChildForm.h"
 #include "analysis/CaseFieldTable.h"
+#include "analysis/CaseDate.h"
 #include "analysis/CaseFile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/EditionProfile.h"
@@ -34,6 +35,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -209,6 +211,55 @@ void TChiForm::MarkSaved(const QString& path)
 }
 
 void TChiForm::MarkUnsaved() { tag_ = 1; }
+
+bool TChiForm::LoadCase(const weave::CaseReadResult& read, const QString& path, const QString& caption)
+{
+    // Setting the texts is no user edit: no handler may take it for one.
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (const FieldBinding& b : bindings_)
+        blockers.push_back(std::make_unique<QSignalBlocker>(b.control));
+
+    weave::CaseFields f = ReadControls();
+    const std::vector<weave::FieldSpec>& table = weave::CaseFieldTable();
+    bool dateRead = true;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const weave::FieldSpec& spec = table[i];
+        if (i >= read.present.size() || !read.present[i]) continue;
+        switch (spec.kind) {
+        case weave::FieldKind::Number:
+        case weave::FieldKind::Index: weave::FieldNumber(f, spec) = weave::FieldNumber(read.fields, spec); break;
+        case weave::FieldKind::Date: {
+            const QDate today = services_.clock->Now().date();
+            const weave::CaseDateReading date =
+                weave::ReadCaseDate(weave::FieldText(read.fields, spec), ToStd(services_.clock->ShortDateFormat()),
+                                    {today.year(), today.month(), today.day()});
+            dateRead = !date.fellBack;
+            DateTimePicker->setDate(QDate(date.date.year, date.date.month, date.date.day));
+            f.date = ToStd(DateTimePicker->date().toString(services_.clock->ShortDateFormat()));
+            break;
+        }
+        case weave::FieldKind::Text: weave::FieldText(f, spec) = weave::FieldText(read.fields, spec); break;
+        }
+    }
+    WriteControls(f);
+    if (read.udNlan) UD_nlan->SetPosition(*read.udNlan);
+    if (read.udWidth) UD_width->SetPosition(*read.udWidth);
+    if (read.udGrad) UD_grad->SetPosition(*read.udGrad);
+    for (size_t m = 0; m < read.udPHF.size(); ++m)
+        if (read.udPHF[m]) UD_PHF[m]->SetPosition(*read.udPHF[m]);
+    if (read.gradeEnabled) {
+        for (QWidget* control : std::initializer_list<QWidget*>{lab_grade, edt_grad, UD_grad, lab_unit3})
+            control->setEnabled(*read.gradeEnabled);
+    }
+    blockers.clear();
+
+    caseFilePath_ = path;
+    docName_ = path;
+    setWindowTitle(caption);
+    BuildReport();
+    ClearModifiedMarks();
+    return dateRead;
+}
 
 // ---------------------------------------------------------------------------
 // Paint, activation, close

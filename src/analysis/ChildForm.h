@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisContext.h"
 #include "analysis/CaseFieldTable.h"
+#include "analysis/CaseFileReader.h"
 #include "analysis/CaseFields.h"
 #include "analysis/Edition.h"
 #include "analysis/FileResult.h"
@@ -112,6 +113,12 @@ public:
     // The case still differs from its file (a failed write, a cancelled
     // Save As).
     void MarkUnsaved();
+    // Fills the window from a case file read whole: every value the file
+    // gave, the up-downs and the grade controls, without a user edit. The
+    // window becomes the file's (path, caption), unchanged, and its report
+    // is rebuilt from the file's values without recalculating. Returns false
+    // when the file's date could not be read and today's stands instead.
+    bool LoadCase(const weave::CaseReadResult& read, const QString& path, const QString& caption);
 
     // The calculation on the window's texts. A text that is no number raises
     // platform::ConversionError, which the application object shows.

@@ -142,13 +142,13 @@ void HtmlView::Navigate(const QString& address)
     view_->load(MapAddress(address, QDir::homePath()));
 }
 
-void HtmlView::ExecWB(int command, int)
+bool HtmlView::ExecWB(int command, int)
 {
     switch (command) {
-    case OLECMDID_SAVEAS: SaveAs(); break;
-    case OLECMDID_PRINT: PrintWithDialog(); break;
-    case OLECMDID_PRINTPREVIEW: PrintPreview(); break;
-    default: break;
+    case OLECMDID_SAVEAS: return SaveAs();
+    case OLECMDID_PRINT: return PrintWithDialog();
+    case OLECMDID_PRINTPREVIEW: PrintPreview(); return true;
+    default: return true;
     }
 }
 
@@ -213,10 +213,10 @@ bool HtmlView::SaveTo(const QString& path)
     return true;
 }
 
-void HtmlView::SaveAs()
+bool HtmlView::SaveAs()
 {
     if (!dialogs_)
-        return;
+        return true;
     FileDialogRequest request;
     request.filter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*");
     request.defaultExtension = QStringLiteral("htm");
@@ -226,16 +226,14 @@ void HtmlView::SaveAs()
     request.overwritePrompt = true;
     request.pathMustExist = true;
     const QString path = dialogs_->SaveFileName(request);
-    if (!path.isEmpty())
-        SaveTo(path);
+    return path.isEmpty() || SaveTo(path);
 }
 
-void HtmlView::PrintWithDialog()
+bool HtmlView::PrintWithDialog()
 {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer_.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer_.get());
+    return dialog.exec() != QDialog::Accepted || PrintTo(printer_.get());
 }
 
 void HtmlView::PrintPreview()

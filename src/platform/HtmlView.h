@@ -32,7 +32,8 @@ public:
     void Navigate(const QString& address);
     // 7: print preview; 6: print dialog, then print; 4: save dialog, then the
     // shown page is saved to the chosen file. Other commands do nothing.
-    void ExecWB(int command, int option = 0);
+    // False when printing or saving failed (a cancelled dialog is no failure).
+    bool ExecWB(int command, int option = 0);
     void GoBack();
     void GoForward();
     void Stop();
@@ -63,8 +64,8 @@ signals:
     void LoadFinished(bool ok);
 
 private:
-    void SaveAs();
-    void PrintWithDialog();
+    bool SaveAs();
+    bool PrintWithDialog();
     void PrintPreview();
 
     Dialogs* dialogs_;

@@ -5,6 +5,7 @@
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormTexts.h"
+#include "platform/QtStrings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -42,8 +43,7 @@ bool SaveToCaseFile(TMainForm& main, TChiForm& child, const QString& path)
     }
     child.MarkSaved(path);
     main.SetSaveEnabled(false);
-    // The saved file enters the file history here once the history has its
-    // own commands.
+    main.AddFileHistory(path);
     return true;
 }
 
@@ -145,6 +145,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The file history is written here once it has its own commands.
+    history::WriteHistoryFile(platform::LocalPath(HistoryIniPath), FileHistory, history::WriteForm::Close);
     event->accept();
 }

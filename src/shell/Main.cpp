@@ -7,6 +7,7 @@
 #include "shell/Glyphs.h"
 #include "shell/MainTexts.h"
 #include "shell/StatusLine.h"
+#include "shell/SttForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -121,6 +122,7 @@ void TMainForm::BuildMenus()
         QAction* item = FileMenu->addAction(QString());
         item->setObjectName(QStringLiteral("File_history%1").arg(i + 1));
         item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, i] { FileHistoryClick(static_cast<int>(i)); });
         File_history[i] = item;
     }
     Compare = AddItem(FileMenu, "Compare");
@@ -171,6 +173,11 @@ void TMainForm::BuildMenus()
     connect(FileSaveAsItem, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
     if (Compare) connect(Compare, &QAction::triggered, this, &TMainForm::CompareClick);
+    connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
+    connect(FilePreview, &QAction::triggered, this, &TMainForm::FilePreviewClick);
+    connect(FilePrintItem, &QAction::triggered, this, &TMainForm::FilePrint);
+    connect(FileOutItem, &QAction::triggered, this, &TMainForm::FileOutItemClick);
+    connect(FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
 }
 
 void TMainForm::BuildSpeedBar()
@@ -223,6 +230,8 @@ void TMainForm::BuildSpeedBar()
 
     connect(sbtn_new, &QToolButton::clicked, this, &TMainForm::FileNew);
     connect(sbtn_save, &QToolButton::clicked, this, &TMainForm::FileSave);
+    connect(sbtn_open, &QToolButton::clicked, this, &TMainForm::FileOpen);
+    connect(sbtn_print, &QToolButton::clicked, this, &TMainForm::FilePrint);
 }
 
 void TMainForm::BuildStatusLine()
@@ -317,20 +326,6 @@ void TMainForm::FindStartFiles()
     }
 }
 
-void TMainForm::FindFileHistory()
-{
-    // Finding "WEAfile.ini" in the current directory (HistoryIniPath) and
-    // counting its entries belong to the file history's own code, which is
-    // called from here when it comes.
-}
-
-void TMainForm::LoadFileHistory()
-{
-    // Reading the counted entries into FileHistory, sorting the slots by
-    // file time and filling the File menu's history items belong to the file
-    // history's own code, which is called from here when it comes.
-}
-
 void TMainForm::PrepareReportFolder()
 {
     if (options_.reportFolder.isEmpty()) return;
@@ -402,7 +397,18 @@ void TMainForm::FormPaint()
 void TMainForm::ShowStartForm()
 {
     emit FirstPainted();
-    // The start dialog is shown here, modally, once it exists.
+    if (!startForm_) return;
+    // The dialog ends with the user's choice; this window carries it out and
+    // shows the dialog again when that failed.
+    startForm_->RunUntilDone([this](const TStartForm::Choice& choice) {
+        switch (choice.kind) {
+        case TStartForm::Choice::NewAnalysis: FileNew(); return true;
+        case TStartForm::Choice::Browse: return FileOpen();
+        case TStartForm::Choice::OpenFile: return OpenCaseFile(choice.path) != NotOpened;
+        case TStartForm::Choice::Cancel: break;
+        }
+        return true;
+    });
 }
 
 void TMainForm::RebuildWindowList()

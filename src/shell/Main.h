@@ -4,6 +4,7 @@
 
 #include "analysis/Edition.h"
 #include "platform/Services.h"
+#include "shell/history/FileHistory.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,6 +26,7 @@ class QToolButton;
 class QWidget;
 class TChiForm;
 class TWebshow;
+class TStartForm;
 
 namespace platform {
 class SingleInstance;
@@ -79,7 +81,7 @@ public:
     int BrowserCount = 0;
     bool StartShown = false;
     QProgressBar* StatusProgress = nullptr;
-    std::array<QString, 10> FileHistory;
+    history::Slots FileHistory; // paths in UTF-8
     QString HistoryIniPath;
 
     // Menus and items (an item absent from the edition stays null).
@@ -158,7 +160,25 @@ public:
     // The forms the entry creates once: the about box, shown from the
     // analysis windows' Help menu, and (Pellworth) the comparison window.
     void SetAboutBox(QDialog* box);
+    // Shown once, right after the first paint.
+    void SetStartForm(TStartForm* form) { startForm_ = form; }
     void SetCompareCommand(std::function<void()> command) { compareCommand_ = std::move(command); }
+
+    // What OpenCaseFile did.
+    enum OpenResult { NotOpened = 0, Opened = 1, AlreadyOpen = 2 };
+    // Reads a case file into a new analysis window. The whole file is read
+    // and checked first; a file that cannot be read, is no case file or
+    // holds a value that does not convert is refused with a message and
+    // changes nothing. A file an analysis window already holds (by its
+    // canonical path) is not opened twice: that window comes forward.
+    OpenResult OpenCaseFile(const QString& path);
+
+    // The file history (FileHistory.cpp): an open or save enters its file.
+    void AddFileHistory(const QString& path);
+    void SortFileHistory(int n);
+    void ShowFileHistory(int n);
+    void RebuildFileHistory(int n);
+    void FileHistoryClick(int item);
 
     // The browser bar's controls, in their order on the speed bar.
     std::array<QWidget*, 7> BrowserBar() const;
@@ -171,6 +191,14 @@ public slots:
     void FileCloseClick();
     // Shows the comparison window modally (Pellworth).
     void CompareClick();
+    // The open dialog, then the reader; true when a case file was handed to
+    // the reader and opened or found open (the start dialog's FileOpened).
+    bool FileOpen();
+    void FilePreviewClick();
+    void FilePrint();
+    void FileOutItemClick();
+    // Writes the history (the Exit form), then closes the main window.
+    void FileExit();
     void ShowAboutBox();
 
     // Window commands (WindowCommands.cpp), on every child of either kind.
@@ -246,5 +274,6 @@ private:
     QList<QAction*> windowListItems_;
     QList<QPointer<QMenu>> mergedMenus_;
     QPointer<QDialog> aboutBox_;
+    TStartForm* startForm_ = nullptr;
     std::function<void()> compareCommand_;
 };

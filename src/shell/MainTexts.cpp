@@ -122,3 +122,41 @@ QString LongHint(const QString& hint)
 }
 
 } // namespace shell
+
+namespace shell {
+namespace {
+
+constexpr FileMessages kChineseFileTexts{
+    .errorCaption = "錯誤訊息視窗",
+    .warningCaption = "警告訊息視窗",
+    .fileMissing = "檔案不存在，無法開啟",
+    .alreadyOpen = "檔案已經開啟！",
+    .unknownType = "檔案格式錯誤，無法開啟",
+    .historyUnknown = "檔案格式錯誤或找不到檔案，無法開啟",
+    .dateBefore = "無法讀取分析日期「",
+    .dateAfter = "」，已改為今天的日期。",
+    .printFailed = "列印失敗。",
+    .exportFailed = "無法輸出報表檔案。",
+};
+
+constexpr FileMessages kEnglishFileTexts{
+    .errorCaption = "ERROR",
+    .warningCaption = "Warning",
+    .fileMissing = "File doesn't exist!Can't open file.",
+    .alreadyOpen = "File has opened.",
+    .unknownType = "Can't find file or File is unknown type!",
+    .historyUnknown = "Can't find file or File is unknown type!",
+    .dateBefore = "The analysis date \"",
+    .dateAfter = "\" could not be read; today's date is used.",
+    .printFailed = "Printing failed.",
+    .exportFailed = "The report could not be saved.",
+};
+
+} // namespace
+
+const FileMessages& FileTexts(weave::Edition edition)
+{
+    return edition == weave::Edition::Chinese ? kChineseFileTexts : kEnglishFileTexts;
+}
+
+} // namespace shell

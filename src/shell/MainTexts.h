@@ -36,3 +36,22 @@ QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 
 } // namespace shell
+
+namespace shell {
+
+// Messages of the file commands and the file history.
+struct FileMessages {
+    const char* errorCaption;
+    const char* warningCaption;
+    const char* fileMissing;    // the reader cannot open the file
+    const char* alreadyOpen;    // an analysis window holds the file
+    const char* unknownType;    // the Open command: not ".WEA"
+    const char* historyUnknown; // a history item: not ".WEA"
+    const char* dateBefore;     // + the date text + dateAfter: line 5 could not be read
+    const char* dateAfter;
+    const char* printFailed;
+    const char* exportFailed;
+};
+const FileMessages& FileTexts(weave::Edition edition);
+
+} // namespace shell

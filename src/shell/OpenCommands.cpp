@@ -1,0 +1,137 @@
+// Opening case files (the reader into a new analysis window, the Open
+// command) and the report commands on the active analysis window: preview,
+// print and output to a file.
+#include "shell/Main.h"
+
+#include "analysis/CaseFileReader.h"
+#include "analysis/ChildForm.h"
+#include "analysis/FormTexts.h"
+#include "platform/HtmlView.h"
+#include "platform/QtStrings.h"
+#include "shell/MainTexts.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+TChiForm* ActiveAnalysis(const QMdiArea* area)
+{
+    const QMdiSubWindow* window = area->currentSubWindow();
+    return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
+}
+
+// Two texts name the same file when they are equal or lead to the same file.
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a == b) return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
+{
+    const shell::FileMessages& t = shell::FileTexts(options_.edition);
+    platform::Dialogs& dialogs = *options_.services.dialogs;
+    const weave::Edition edition = options_.edition;
+
+    const weave::CaseReadResult read =
+        weave::ReadCaseFile(platform::LocalPath(path), edition, weave::NewCaseFields(edition, std::string()));
+    if (read.error == weave::CaseReadError::CannotOpen) {
+        dialogs.MessageBeep(platform::MB_ICONSTOP);
+        dialogs.MessageBox(platform::Utf8(t.fileMissing), platform::Utf8(t.errorCaption), platform::MB_ICONSTOP);
+        return NotOpened;
+    }
+
+    for (QMdiSubWindow* window : MdiArea->subWindowList()) {
+        const auto* child = qobject_cast<const TChiForm*>(window->widget());
+        if (!child || child->CaseFilePath().isEmpty() || !SameFile(child->CaseFilePath(), path)) continue;
+        MdiArea->setActiveSubWindow(window);
+        dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
+        dialogs.MessageBox(platform::Utf8(t.alreadyOpen), platform::Utf8(t.warningCaption),
+                           platform::MB_ICONEXCLAMATION);
+        return AlreadyOpen;
+    }
+
+    if (!read) {
+        dialogs.MessageBeep(platform::MB_ICONSTOP);
+        dialogs.MessageBox(QString::fromStdString(weave::CaseReadMessage(read, edition, platform::ToStd(path))),
+                           QString::fromUtf8(weave::CaseReadCaption(edition)), platform::MB_ICONSTOP);
+        return NotOpened;
+    }
+
+    NewAnaType = read.newAnaType;
+    TChiForm* child = CreateAnalysisWindow();
+    // The file name is the text after the last folder separator.
+    LastOpenedName = QFileInfo(path).fileName();
+    const bool dateRead = child->LoadCase(read, path, LastOpenedName);
+    SetSaveEnabled(false);
+    if (!dateRead) {
+        dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
+        dialogs.MessageBox(platform::Utf8(t.dateBefore) + platform::FromStd(read.fields.date) + platform::Utf8(t.dateAfter),
+                           platform::Utf8(t.warningCaption), platform::MB_ICONEXCLAMATION);
+    }
+    return Opened;
+}
+
+bool TMainForm::FileOpen()
+{
+    platform::FileDialogRequest request;
+    request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
+    request.defaultExtension = QStringLiteral("WEA");
+    request.fileName = QStringLiteral("*.WEA");
+    request.fileMustExist = true;
+    request.pathMustExist = true;
+    const QString chosen = options_.services.dialogs->OpenFileName(request);
+    if (chosen.isEmpty()) return false;
+
+    if (!history::HasCaseFileExtension(platform::ToStd(chosen))) {
+        const shell::FileMessages& t = shell::FileTexts(options_.edition);
+        options_.services.dialogs->MessageBeep(platform::MB_ICONSTOP);
+        options_.services.dialogs->MessageBox(platform::Utf8(t.unknownType), platform::Utf8(t.errorCaption),
+                                              platform::MB_ICONSTOP);
+        return false;
+    }
+    // Only a file that was opened, or found open, enters the history.
+    if (OpenCaseFile(chosen) == NotOpened) return false;
+    AddFileHistory(chosen);
+    return true;
+}
+
+namespace {
+
+// One command to the report view of the active analysis window; a print or
+// an export that fails is told.
+void ReportCommand(TMainForm& main, int command, int option, const char* failure)
+{
+    TChiForm* child = ActiveAnalysis(main.mdiArea());
+    if (!child || !child->CppWeb) return;
+    if (child->CppWeb->ExecWB(command, option)) return;
+    const shell::FileMessages& t = shell::FileTexts(main.edition());
+    main.services().dialogs->MessageBeep(platform::MB_ICONSTOP);
+    main.services().dialogs->MessageBox(platform::Utf8(failure), platform::Utf8(t.errorCaption),
+                                        platform::MB_ICONSTOP);
+}
+
+} // namespace
+
+void TMainForm::FilePreviewClick()
+{
+    ReportCommand(*this, platform::HtmlView::OLECMDID_PRINTPREVIEW, platform::HtmlView::OLECMDEXECOPT_DONTPROMPTUSER,
+                  shell::FileTexts(options_.edition).printFailed);
+}
+
+void TMainForm::FilePrint()
+{
+    ReportCommand(*this, platform::HtmlView::OLECMDID_PRINT, platform::HtmlView::OLECMDEXECOPT_PROMPTUSER,
+                  shell::FileTexts(options_.edition).printFailed);
+}
+
+void TMainForm::FileOutItemClick()
+{
+    ReportCommand(*this, platform::HtmlView::OLECMDID_SAVEAS, platform::HtmlView::OLECMDEXECOPT_PROMPTUSER,
+                  shell::FileTexts(options_.edition).exportFailed);
+}
