@@ -74,6 +74,8 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     BuildMenus();
     BuildSpeedBar();
     BuildStatusLine();
+    ConnectWindowCommands();
+    ConnectViewCommands();
     setWindowState(Qt::WindowMaximized);
 
     FormCreate();

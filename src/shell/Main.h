@@ -25,10 +25,12 @@ class QProgressBar;
 class QToolButton;
 class QWidget;
 class TChiForm;
+class TWebshow;
 class TStartForm;
 
 namespace platform {
 class SingleInstance;
+enum class ChildKind;
 }
 namespace shell {
 class StatusLine;
@@ -199,6 +201,25 @@ public slots:
     void FileExit();
     void ShowAboutBox();
 
+    // Window commands (WindowCommands.cpp), on every child of either kind.
+    void WindowTiltleHorClick();
+    void WindowTitleVerClick();
+    void WindowCascade();
+    void WindowArrange();
+
+    // View switches, the browser window and its bar (ViewCommands.cpp).
+    void ViewToolbarClick();
+    void ViewStatusbarClick();
+    void ViewBrowserClick();
+    void sbtn_ffClick();
+    void sbtn_bbClick();
+    void sbtn_stopClick();
+    void sbtn_refreshClick();
+    void sbtn_uhomeClick();
+    void sbtn_searchClick();
+    // Every key typed into the address box; Enter (13) navigates.
+    void cbo_urlKeyPress(QChar key);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -234,6 +255,17 @@ private:
     TChiForm* CreateAnalysisWindow();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnChildClosed();
+
+    // The browser window's part of the command states (CommandState.cpp).
+    void EnableChildCommands(platform::ChildKind kind);
+    void ShowBrowserBar(bool on);
+    void ShowBrowserLocation(const QString& url);
+    void OnBrowserNavigated(TWebshow* browser);
+    void OnBrowserClosed();
+    // The current child when it is a browser window, else null.
+    TWebshow* ActiveBrowser() const;
+    void ConnectWindowCommands();
+    void ConnectViewCommands();
 
     Options options_;
     shell::StatusLine* statusLine_ = nullptr;
