@@ -1,5 +1,7 @@
 #include "shell/history/FileHistory.h"
 
+#include "platform/FileIo.h"
+
 #include "platform/Codepage.h"
 
 #include <algorithm>
@@ -80,18 +82,6 @@ bool ReadSmallFile(const std::string& path, std::string& bytes)
     return true;
 }
 
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
 
 // Sort key: a missing stamp is older than any real one.
 using Key = std::tuple<int, int, int, int>;
@@ -294,7 +284,7 @@ WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, W
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return WriteResult::Failed;
     ::fchmod(fd, st.st_mode & 07777);
-    int error = WriteAll(fd, bytes);
+    int error = platform::WriteAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), iniPath.c_str()) != 0) error = errno;
