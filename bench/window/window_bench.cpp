@@ -190,6 +190,7 @@ int main(int argc, char** argv)
     std::vector<double> construction;
     std::vector<double> barFilled;
     std::vector<double> recalcToShown;
+    TChiForm* worked = nullptr;
     long lastPss = basePss + baseHelpers;
     int lastCount = 0;
     for (int n = 1; n <= 10; ++n) {
@@ -220,6 +221,7 @@ int main(int argc, char** argv)
             lastCount = n;
         }
         if (n == 1) {
+            worked = w;
             FillCase(*w);
             WaitLoaded(*w, timer);
             for (int i = 0; i < 20; ++i) {
@@ -232,7 +234,25 @@ int main(int argc, char** argv)
             }
         }
     }
+    // Open: the worked example's case file into a new window until its
+    // report is shown.
+    const QString caseFile = dirs.filePath(QStringLiteral("worked.WEA"));
+    worked->CalculateWeaving();
+    worked->SaveCaseFile(caseFile);
+    std::vector<double> openToShown;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        main.OpenCaseFile(caseFile);
+        TChiForm* opened = Current(main);
+        openToShown.push_back(WaitLoaded(*opened, timer));
+        Settle(700);
+        opened->subWindow()->close();
+        Settle(100);
+    }
+
     Print("New: the window built (FileNew returns)", construction);
+    Print("Open (worked example) until the report is shown", openToShown);
     if (!barFilled.empty()) Print("New: progress bar filled and reset", barFilled);
     Print("New until the report is shown", newToShown);
     Print("CalculateWeaving + BuildReport until shown", recalcToShown);

@@ -28,6 +28,23 @@ int DaysIn(int year, int month)
     return month == 2 && IsLeap(year) ? 29 : days[month - 1];
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool MonthName(std::string_view text, size_t& pos, bool abbreviated, int& month)
+{
+    static constexpr std::string_view kNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                                  "July",    "August",   "September", "October", "November", "December"};
+    for (int m = 0; m < 12; ++m) {
+        const std::string_view name = abbreviated ? kNames[m].substr(0, 3) : kNames[m];
+        if (text.substr(pos, name.size()) == name) {
+            pos += name.size();
+            month = m + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The run of one format letter starting at i.
 size_t Run(std::string_view format, size_t i)
 {
@@ -62,8 +79,15 @@ bool ParseDate(std::string_view text, std::string_view format, int thisYear, Cal
             continue;
         }
         const size_t run = Run(format, i);
-        if (f == 'd' || f == 'M') {
-            if (run > 2) return false; // day or month names
+        if (f == 'M' && run >= 3) {
+            // Month names as the C locale writes them ("Dec", "December").
+            if (!MonthName(text, pos, run == 3, month)) return false;
+        } else if (f == 'd' && run >= 3) {
+            // A weekday name says nothing the date does not.
+            const size_t start = pos;
+            while (pos < text.size() && IsLetter(text[pos])) ++pos;
+            if (pos == start) return false;
+        } else if (f == 'd' || f == 'M') {
             int& target = f == 'd' ? day : month;
             if (!Number(text, pos, static_cast<int>(run), 2, target)) return false;
         } else if (f == 'y' && (run == 2 || run == 4)) {

@@ -16,8 +16,9 @@ struct CalendarDate {
 };
 
 // Reads text by a date format in QDate::toString notation: d, dd, M, MM,
-// yy, yyyy, literal characters and '...' quoted literals (day and month
-// names are not read). Surrounding blanks are ignored. A two-digit year is
+// MMM and MMMM (English month names, as the C locale writes them), ddd and
+// dddd (a weekday name, skipped), yy, yyyy, literal characters and '...'
+// quoted literals. Surrounding blanks are ignored. A two-digit year is
 // placed in the hundred years from today's year - 80 to today's year + 19
 // (in 2024: 1944 to 2043). False when the text does not fit the format or
 // names no real day.

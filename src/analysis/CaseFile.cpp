@@ -2,7 +2,7 @@
 
 #include "analysis/CaseFieldTable.h"
 #include "analysis/EditionProfile.h"
-#include "analysis/FileIo.h"
+#include "platform/FileIo.h"
 #include "platform/Codepage.h"
 
 #include <atomic>
@@ -91,7 +91,7 @@ FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition ed
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-    int error = WriteAll(fd, bytes);
+    int error = platform::WriteAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;

@@ -1,6 +1,6 @@
 #include "analysis/Compare.h"
 #include "analysis/FormTexts.h"
-#include "analysis/FileIo.h"
+#include "platform/FileIo.h"
 #include "analysis/Report.h"
 #include "platform/Codepage.h"
 
@@ -189,7 +189,7 @@ FileResult WriteCompareReport(const std::string& folder, const std::string& name
     }
     if (fd < 0) return failure(candidate, errno);
     const std::string bytes = platform::ToCrLf(platform::ToAnsi(html));
-    int error = WriteAll(fd, bytes);
+    int error = platform::WriteAll(fd, bytes);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         ::unlink(candidate.c_str());

@@ -1,6 +1,6 @@
 #include "analysis/Report.h"
 
-#include "analysis/FileIo.h"
+#include "platform/FileIo.h"
 #include "analysis/EditionProfile.h"
 #include "analysis/FormTexts.h"
 #include "platform/Codepage.h"
@@ -438,7 +438,7 @@ FileResult WriteReportFile(const std::string& path, std::string_view html)
     // over the old text and then cutting the file to the new length does not.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return FileResult::Fail("cannot write " + path + ": " + std::strerror(errno));
-    int error = WriteAll(fd, bytes);
+    int error = platform::WriteAll(fd, bytes);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return FileResult::Fail("cannot write " + path + ": " + std::strerror(error));

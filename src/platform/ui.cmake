@@ -1,6 +1,6 @@
 # Qt part of the platform layer: message boxes, file dialogs, shell, clock,
 # display, the application object, the embedded HTML view, help binding,
-# single instance and the report folder.
+# single instance, the report folder and the MDI frame's Window commands.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 
@@ -12,6 +12,8 @@ add_library(platform_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HtmlHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MdiChild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MdiFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MdiFrame.h
   ${CMAKE_CURRENT_LIST_DIR}/MdiChild.h
   ${CMAKE_CURRENT_LIST_DIR}/QtServices.h
   ${CMAKE_CURRENT_LIST_DIR}/Application.h

@@ -5,6 +5,8 @@
 #include "shell/Main.h"
 
 #include "platform/MdiChild.h"
+#include "platform/HtmlView.h"
+#include "shell/WebForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +46,15 @@ void EnableAndShow(std::initializer_list<QAction*> actions, bool on)
 
 } // namespace
 
-void TMainForm::EnableDocumentCommands()
+void TMainForm::EnableDocumentCommands() { EnableChildCommands(platform::ChildKind::Analysis); }
+
+void TMainForm::EnableChildCommands(platform::ChildKind kind)
 {
-    EnableAndShow({FileSaveItem, FileSaveAsItem, FileClose, FilePreview, FilePrintItem, EditMenu->menuAction(),
+    EnableAndShow({FileSaveItem, FileSaveAsItem, FileClose, FilePrintItem, EditMenu->menuAction(),
                    WindowMenu->menuAction()},
                   true);
+    // A browser window's creation leaves Preview as it is.
+    if (kind == platform::ChildKind::Analysis) EnableAndShow({FilePreview}, true);
     SetEnabled({sbtn_save, sbtn_print, sbtn_title, sbtn_caste, sbtn_arrange}, true);
     SetEnabled({EditCutItem, EditUndoItem, EditCopyItem}, false);
     SetEnabled({sbtn_undo, sbtn_cut, sbtn_copy}, false);
@@ -107,13 +113,16 @@ void TMainForm::OnSubWindowActivated(QMdiSubWindow* window)
         const bool modified = child->IsModified();
         SetEnabled({FileSaveItem, EditUndoItem}, modified);
         SetEnabled({sbtn_save, sbtn_undo}, modified);
-        for (QWidget* control : BrowserBar()) {
-            control->setEnabled(false);
-            control->setVisible(false);
-        }
+        ShowBrowserBar(false);
         break;
     }
-    case platform::ChildKind::Browser: break;
+    case platform::ChildKind::Browser:
+        ShowBrowserBar(true);
+        // Only the active browser window's address is shown; it comes back
+        // with the window.
+        if (auto* browser = qobject_cast<TWebshow*>(window->widget()))
+            ShowBrowserLocation(browser->CWebbrow->LocationURL());
+        break;
     }
 }
 
@@ -122,6 +131,43 @@ void TMainForm::OnChildClosed()
     --OpenChildCount;
     // The closing window is still in the list.
     if (MdiArea->subWindowList().size() <= 1) ResetMainMenus();
+}
+
+void TMainForm::OnBrowserClosed()
+{
+    // The last child to close takes Preview with the other document
+    // commands, whatever its kind.
+    OnChildClosed();
+    --BrowserCount;
+    if (BrowserCount == 0) ShowBrowserBar(false);
+}
+
+void TMainForm::OnBrowserNavigated(TWebshow* browser)
+{
+    // A window in the background keeps its address to itself until it
+    // becomes active.
+    if (!browser || MdiArea->currentSubWindow() != browser->SubWindow()) return;
+    ShowBrowserLocation(browser->CWebbrow->LocationURL());
+}
+
+void TMainForm::ShowBrowserLocation(const QString& url)
+{
+    cbo_url->setEditText(url);
+    SetPanelText(0, url);
+}
+
+void TMainForm::ShowBrowserBar(bool on)
+{
+    for (QWidget* control : BrowserBar()) {
+        control->setEnabled(on);
+        control->setVisible(on);
+    }
+}
+
+TWebshow* TMainForm::ActiveBrowser() const
+{
+    const QMdiSubWindow* window = MdiArea->currentSubWindow();
+    return window ? qobject_cast<TWebshow*>(window->widget()) : nullptr;
 }
 
 std::array<QWidget*, 7> TMainForm::BrowserBar() const

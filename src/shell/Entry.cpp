@@ -7,6 +7,7 @@
 #include "shell/Main.h"
 #include "shell/MainTexts.h"
 #include "shell/StandardTranslations.h"
+#include "shell/SttForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,9 @@ int RunProgram(int argc, char** argv, weave::Edition edition, ExtraForms extraFo
         if (MainForm.InstanceEnded()) return;
         TAboutBox AboutBox(edition, options.services, QCoreApplication::applicationDirPath(), &MainForm);
         MainForm.SetAboutBox(&AboutBox);
-        // The start dialog follows here once it exists.
+        TStartForm StartForm(edition, options.services,
+                             QDir(options.currentDir).absoluteFilePath(QStringLiteral("WEAfile.ini")), &MainForm);
+        MainForm.SetStartForm(&StartForm);
         if (extraForms) extraForms(MainForm);
 
         if (qEnvironmentVariableIsSet("PELLWORTH_BENCH_FIRST_PAINT"))

@@ -7,6 +7,7 @@
 #include "shell/Glyphs.h"
 #include "shell/MainTexts.h"
 #include "shell/StatusLine.h"
+#include "shell/SttForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,6 +75,8 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     BuildSpeedBar();
     ConnectEditCommands();
     BuildStatusLine();
+    ConnectWindowCommands();
+    ConnectViewCommands();
     setWindowState(Qt::WindowMaximized);
 
     FormCreate();
@@ -395,7 +398,18 @@ void TMainForm::FormPaint()
 void TMainForm::ShowStartForm()
 {
     emit FirstPainted();
-    // The start dialog is shown here, modally, once it exists.
+    if (!startForm_) return;
+    // The dialog ends with the user's choice; this window carries it out and
+    // shows the dialog again when that failed.
+    startForm_->RunUntilDone([this](const TStartForm::Choice& choice) {
+        switch (choice.kind) {
+        case TStartForm::Choice::NewAnalysis: FileNew(); return true;
+        case TStartForm::Choice::Browse: return FileOpen();
+        case TStartForm::Choice::OpenFile: return OpenCaseFile(choice.path) != NotOpened;
+        case TStartForm::Choice::Cancel: break;
+        }
+        return true;
+    });
 }
 
 void TMainForm::RebuildWindowList()

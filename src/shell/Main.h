@@ -25,9 +25,12 @@ class QProgressBar;
 class QToolButton;
 class QWidget;
 class TChiForm;
+class TWebshow;
+class TStartForm;
 
 namespace platform {
 class SingleInstance;
+enum class ChildKind;
 }
 namespace shell {
 class StatusLine;
@@ -157,6 +160,8 @@ public:
     // The forms the entry creates once: the about box, shown from the
     // analysis windows' Help menu, and (Pellworth) the comparison window.
     void SetAboutBox(QDialog* box);
+    // Shown once, right after the first paint.
+    void SetStartForm(TStartForm* form) { startForm_ = form; }
     void SetCompareCommand(std::function<void()> command) { compareCommand_ = std::move(command); }
 
     // What OpenCaseFile did.
@@ -204,6 +209,25 @@ public slots:
     void FileExit();
     void ShowAboutBox();
 
+    // Window commands (WindowCommands.cpp), on every child of either kind.
+    void WindowTiltleHorClick();
+    void WindowTitleVerClick();
+    void WindowCascade();
+    void WindowArrange();
+
+    // View switches, the browser window and its bar (ViewCommands.cpp).
+    void ViewToolbarClick();
+    void ViewStatusbarClick();
+    void ViewBrowserClick();
+    void sbtn_ffClick();
+    void sbtn_bbClick();
+    void sbtn_stopClick();
+    void sbtn_refreshClick();
+    void sbtn_uhomeClick();
+    void sbtn_searchClick();
+    // Every key typed into the address box; Enter (13) navigates.
+    void cbo_urlKeyPress(QChar key);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -242,6 +266,17 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnChildClosed();
 
+    // The browser window's part of the command states (CommandState.cpp).
+    void EnableChildCommands(platform::ChildKind kind);
+    void ShowBrowserBar(bool on);
+    void ShowBrowserLocation(const QString& url);
+    void OnBrowserNavigated(TWebshow* browser);
+    void OnBrowserClosed();
+    // The current child when it is a browser window, else null.
+    TWebshow* ActiveBrowser() const;
+    void ConnectWindowCommands();
+    void ConnectViewCommands();
+
     Options options_;
     shell::StatusLine* statusLine_ = nullptr;
     platform::SingleInstance* instance_ = nullptr;
@@ -249,5 +284,6 @@ private:
     QList<QAction*> windowListItems_;
     QList<QPointer<QMenu>> mergedMenus_;
     QPointer<QDialog> aboutBox_;
+    TStartForm* startForm_ = nullptr;
     std::function<void()> compareCommand_;
 };

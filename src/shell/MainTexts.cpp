@@ -74,11 +74,17 @@ QString Text(const char* text) { return platform::Utf8(text); }
 
 QString ProductTitle() { return QStringLiteral(PELLWORTH_PRODUCT_TITLE); }
 
+QString ProgramTitle(weave::Edition edition)
+{
+    return edition == weave::Edition::Chinese ? QStringLiteral(PELLWORTH_PRODUCT_TITLE)
+                                              : QStringLiteral("Freeway Weaving Analysis");
+}
+
 QString MainCaption(weave::Edition edition)
 {
-    return edition == weave::Edition::Chinese
-               ? QStringLiteral("QRV KALDORINE 交通工程中心 - " PELLWORTH_PRODUCT_TITLE)
-               : QStringLiteral("QRV KALDORINE - Freeway Weaving Analysis");
+    return (edition == weave::Edition::Chinese ? QStringLiteral("QRV KALDORINE 交通工程中心 - ")
+                                               : QStringLiteral("QRV KALDORINE - ")) +
+           ProgramTitle(edition);
 }
 
 const ItemText* FindItemText(const char* name)

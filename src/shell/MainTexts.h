@@ -13,6 +13,9 @@ namespace shell {
 // also names the program's single instance.
 QString ProductTitle();
 QString MainCaption(weave::Edition edition);
+// The program's own title in its edition's language (the start dialog's
+// caption; the title bar puts the body's name before it).
+QString ProgramTitle(weave::Edition edition);
 
 struct ItemText {
     const char* name;      // object name of the item or button

@@ -3,6 +3,8 @@
 
 #include "window_fixture.h"
 
+#include "FileSizeLimit.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -144,15 +146,11 @@ TEST_P(FileCommandsTest, FailedSaveKeepsThePreviousFile)
     // The disk fills up while the new text is written: the write fails for
     // every user, root too, and the old file stays as it was.
     Type(w->edt_anaman, QStringLiteral("changed"));
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Main().FileSave();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.ok());
+        Main().FileSave();
+    }
     ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_EQ(w->Tag(), 1);

@@ -62,16 +62,16 @@ std::string CheckCaseFile(std::string_view bytes, Edition edition)
 
 std::string CheckHistory(std::string_view bytes)
 {
-    const history::Slots slots = history::ParseHistory(bytes);
-    const int n = history::CountFilled(slots);
+    const history::Slots entries = history::ParseHistory(bytes);
+    const int n = history::CountFilled(entries);
     for (int i = 0; i < history::kSlots; ++i)
-        if (slots[i].empty() != (i >= n)) return "an empty slot among the entries";
+        if (entries[i].empty() != (i >= n)) return "an empty slot among the entries";
     // Written (Exit form) and read again: the entries that can be written, in order.
     history::Slots expected;
     int k = 0;
-    for (const std::string& p : slots)
+    for (const std::string& p : entries)
         if (!p.empty() && history::WritesBack(p)) expected[k++] = p;
-    const std::string written = history::HistoryFileBytes(slots, history::WriteForm::Exit);
+    const std::string written = history::HistoryFileBytes(entries, history::WriteForm::Exit);
     if (history::ParseHistory(written) != expected) return "a written history reads back otherwise";
     if (k == 0 && !written.empty()) return "an empty history written as bytes";
     return {};

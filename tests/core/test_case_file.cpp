@@ -3,6 +3,8 @@
 #include "golden_case.h"
 #include "platform/Codepage.h"
 
+#include "FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,15 +160,12 @@ TEST_F(SaveCase, FolderThatTakesNoNewFileLeavesThePreviousFile)
 // and the half-written temporary is removed.
 TEST_F(SaveCase, WriteThatFailsHalfwayLeavesThePreviousFile)
 {
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult r = SaveCaseFile(target_, fields_, Edition::Chinese);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    FileResult r;
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.ok());
+        r = SaveCaseFile(target_, fields_, Edition::Chinese);
+    }
 
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(target_), std::string::npos);

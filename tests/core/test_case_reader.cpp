@@ -359,7 +359,12 @@ TEST(CaseDate, FormatsAndTheCenturyWindow)
         {"2024/13/1", "yyyy/M/d", false, {}},
         {"2024/3/5x", "yyyy/M/d", false, {}},
         {"2024-3-5", "yyyy-MM-dd", false, {}},
-        {"Tue 3/5/2024", "ddd M/d/yyyy", false, {}},
+        {"Tue 3/5/2024", "ddd M/d/yyyy", true, {2024, 3, 5}},
+        // The C locale's short format names the month.
+        {"5 Mar 2024", "d MMM yyyy", true, {2024, 3, 5}},
+        {"14 Dec 2026", "d MMM yyyy", true, {2026, 12, 14}},
+        {"5 March 2024", "d MMMM yyyy", true, {2024, 3, 5}},
+        {"5 Mrz 2024", "d MMM yyyy", false, {}},
         {"", "yyyy/M/d", false, {}},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 #include "analysis/Report.h"
 #include "golden_case.h"
 
+#include "FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -344,15 +346,12 @@ TEST_F(CompareReportFile, MissingFolderFailsAndCreatesNothing)
 
 TEST_F(CompareReportFile, WriteThatFailsHalfwayLeavesNoFile)
 {
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult r = WriteCompareReport(dir.Path(), "9514.htm", std::string(1000, 'x'), path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    FileResult r;
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.ok());
+        r = WriteCompareReport(dir.Path(), "9514.htm", std::string(1000, 'x'), path);
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(dir.Names().empty());
 }

@@ -17,10 +17,10 @@ namespace {
 
 Slots Make(std::initializer_list<std::string> paths)
 {
-    Slots slots;
+    Slots entries;
     int i = 0;
-    for (const std::string& p : paths) slots[i++] = p;
-    return slots;
+    for (const std::string& p : paths) entries[i++] = p;
+    return entries;
 }
 
 std::string ReadAll(const fs::path& path)
@@ -92,7 +92,7 @@ TEST(HistoryWrite, TheTwoForms)
 
     struct Case {
         const char* name;
-        Slots slots;
+        Slots entries;
         WriteForm form;
         ExistsFn exists;
         std::string bytes;
@@ -115,7 +115,7 @@ TEST(HistoryWrite, TheTwoForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HistoryFileBytes(c.slots, c.form, c.exists), c.bytes);
+        EXPECT_EQ(HistoryFileBytes(c.entries, c.form, c.exists), c.bytes);
     }
 }
 
@@ -150,14 +150,14 @@ TEST(HistoryWrite, WritesBackOnlyPathsThatReadBackAsThemselves)
 TEST(HistorySort, NewestFirstAndStable)
 {
     const auto stamp = [](int y, int mo, int d, int s) { return FileStamp{y, mo, d, s}; };
-    Slots slots = Make({"old", "missing", "new", "same1", "same2", "month"});
-    SortFileHistory(slots, 6,
+    Slots entries = Make({"old", "missing", "new", "same1", "same2", "month"});
+    SortFileHistory(entries, 6,
                     Stamps({{"old", stamp(2020, 1, 1, 0)},
                             {"new", stamp(2024, 3, 5, 100)},
                             {"same1", stamp(2023, 6, 1, 50)},
                             {"same2", stamp(2023, 6, 1, 50)},
                             {"month", stamp(2023, 7, 1, 0)}}));
-    EXPECT_EQ(slots, Make({"new", "month", "same1", "same2", "old", "missing"}));
+    EXPECT_EQ(entries, Make({"new", "month", "same1", "same2", "old", "missing"}));
 }
 
 // The order is that of four bubble passes, one per part of the stamp.
@@ -166,15 +166,15 @@ TEST(HistorySort, SameOrderAsFourBubblePasses)
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         const int n = static_cast<int>(random() % 11);
-        Slots slots;
+        Slots entries;
         std::map<std::string, FileStamp> table;
         for (int i = 0; i < n; ++i) {
-            slots[i] = "p" + std::to_string(i);
-            table[slots[i]] = {2020 + static_cast<int>(random() % 2), 1 + static_cast<int>(random() % 2),
+            entries[i] = "p" + std::to_string(i);
+            table[entries[i]] = {2020 + static_cast<int>(random() % 2), 1 + static_cast<int>(random() % 2),
                                1 + static_cast<int>(random() % 2), 2 * static_cast<int>(random() % 3)};
         }
         std::vector<std::pair<std::string, FileStamp>> bubble;
-        for (int i = 0; i < n; ++i) bubble.emplace_back(slots[i], table[slots[i]]);
+        for (int i = 0; i < n; ++i) bubble.emplace_back(entries[i], table[entries[i]]);
         for (int pass = 0; pass < 4; ++pass) {
             for (int outer = n - 2; outer >= 0; --outer) {
                 for (int j = 0; j <= outer; ++j) {
@@ -189,8 +189,8 @@ TEST(HistorySort, SameOrderAsFourBubblePasses)
                 }
             }
         }
-        SortFileHistory(slots, n, Stamps(table));
-        for (int i = 0; i < n; ++i) ASSERT_EQ(slots[i], bubble[i].first) << "round " << round;
+        SortFileHistory(entries, n, Stamps(table));
+        for (int i = 0; i < n; ++i) ASSERT_EQ(entries[i], bubble[i].first) << "round " << round;
     }
 }
 
@@ -201,18 +201,18 @@ TEST(HistoryAdd, TheAddingRule)
                                 {"C", {2024, 1, 1, 0}},
                                 {"N", {2024, 1, 4, 0}},
                                 {"Z", {2000, 1, 1, 0}}});
-    Slots slots = Make({"A", "B", "C"});
+    Slots entries = Make({"A", "B", "C"});
 
     // A path already there (same bytes) changes nothing, not even the order.
     Slots unsorted = Make({"C", "A"});
     EXPECT_EQ(AddFileHistory(unsorted, "A", byName), std::nullopt);
     EXPECT_EQ(unsorted, Make({"C", "A"}));
 
-    EXPECT_EQ(AddFileHistory(slots, "N", byName), 4);
-    EXPECT_EQ(slots, Make({"N", "A", "B", "C"}));
+    EXPECT_EQ(AddFileHistory(entries, "N", byName), 4);
+    EXPECT_EQ(entries, Make({"N", "A", "B", "C"}));
     // Other letter case is another path.
-    EXPECT_EQ(AddFileHistory(slots, "a", byName), 5);
-    EXPECT_EQ(slots[4], "a");
+    EXPECT_EQ(AddFileHistory(entries, "a", byName), 5);
+    EXPECT_EQ(entries[4], "a");
 
     Slots full;
     for (int i = 0; i < kSlots; ++i) full[i] = "A" + std::to_string(i);
@@ -223,18 +223,18 @@ TEST(HistoryAdd, TheAddingRule)
 
 TEST(HistoryMenu, ShowAndRebuild)
 {
-    const Slots slots = Make({"/x/A.WEA", "/x/B.WEA", "/x/C.WEA", "/x/D.WEA"});
-    const auto shown = ShowFileHistory(slots, 3);
+    const Slots entries = Make({"/x/A.WEA", "/x/B.WEA", "/x/C.WEA", "/x/D.WEA"});
+    const auto shown = ShowFileHistory(entries, 3);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].caption, "2/x/C.WEA");
 
-    const auto rebuilt = RebuildFileHistory(slots, 4, [](const std::string& p) { return p != "/x/B.WEA"; });
+    const auto rebuilt = RebuildFileHistory(entries, 4, [](const std::string& p) { return p != "/x/B.WEA"; });
     ASSERT_EQ(rebuilt.size(), 3u);
     EXPECT_EQ(rebuilt[0].caption, "0/x/A.WEA");
     EXPECT_EQ(rebuilt[1].caption, "1/x/C.WEA");
     EXPECT_EQ(rebuilt[1].path, "/x/C.WEA"); // each item keeps the path it shows
     EXPECT_EQ(rebuilt[2].caption, "2/x/D.WEA");
-    EXPECT_TRUE(RebuildFileHistory(slots, 4, [](const std::string&) { return false; }).empty());
+    EXPECT_TRUE(RebuildFileHistory(entries, 4, [](const std::string&) { return false; }).empty());
 
     EXPECT_EQ(MenuText("0/x/R&D && more.WEA"), "0/x/R&&D &&&& more.WEA");
 }
@@ -305,14 +305,14 @@ TEST_F(HistoryFile, RefusesWhatIsNoHistoryFile)
 
 TEST_F(HistoryFile, WritesOnlyAnExistingFileAndReplacesItWhole)
 {
-    const Slots slots = Make({"/a/A.WEA", "/a/B.WEA"});
-    EXPECT_EQ(WriteHistoryFile(ini_.string(), slots, WriteForm::Exit), WriteResult::NoFile);
+    const Slots entries = Make({"/a/A.WEA", "/a/B.WEA"});
+    EXPECT_EQ(WriteHistoryFile(ini_.string(), entries, WriteForm::Exit), WriteResult::NoFile);
     EXPECT_FALSE(fs::exists(ini_));
-    EXPECT_EQ(WriteHistoryFile("", slots, WriteForm::Exit), WriteResult::NoFile);
+    EXPECT_EQ(WriteHistoryFile("", entries, WriteForm::Exit), WriteResult::NoFile);
 
     Put(ini_, std::string(5000, 'x'));
     ::chmod(ini_.c_str(), 0640);
-    EXPECT_EQ(WriteHistoryFile(ini_.string(), slots, WriteForm::Exit), WriteResult::Written);
+    EXPECT_EQ(WriteHistoryFile(ini_.string(), entries, WriteForm::Exit), WriteResult::Written);
     EXPECT_EQ(ReadAll(ini_), "/a/A.WEA?\r\n/a/B.WEA??");
     EXPECT_EQ(fs::status(ini_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -348,15 +348,15 @@ TEST_F(HistoryFile, SortsByTheFilesTimesAndCloseDropsMissingFiles)
     const std::string b = CaseAt("B.WEA", base + 7200);
     const std::string c = CaseAt("C.WEA", base + 60);
     const std::string d = CaseAt("D.WEA", base + 61); // same two-second step as C
-    Slots slots = Make({a, b, c});
-    SortFileHistory(slots, 3);
-    EXPECT_EQ(slots, Make({b, c, a}));
-    EXPECT_EQ(AddFileHistory(slots, d), 4);
-    EXPECT_EQ(slots, Make({b, c, d, a}));
+    Slots entries = Make({a, b, c});
+    SortFileHistory(entries, 3);
+    EXPECT_EQ(entries, Make({b, c, a}));
+    EXPECT_EQ(AddFileHistory(entries, d), 4);
+    EXPECT_EQ(entries, Make({b, c, d, a}));
 
     fs::remove(c);
     Put(ini_, "");
-    ASSERT_EQ(WriteHistoryFile(ini_.string(), slots, WriteForm::Close), WriteResult::Written);
+    ASSERT_EQ(WriteHistoryFile(ini_.string(), entries, WriteForm::Close), WriteResult::Written);
     EXPECT_EQ(ReadAll(ini_), b + "?\r\n" + d + "?\r\n" + a + "??");
     EXPECT_EQ(LoadHistoryFile(ini_.string()).entries, Make({b, d, a}));
 }

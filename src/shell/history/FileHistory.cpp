@@ -1,5 +1,7 @@
 #include "shell/history/FileHistory.h"
 
+#include "platform/FileIo.h"
+
 #include "platform/Codepage.h"
 
 #include <algorithm>
@@ -80,18 +82,6 @@ bool ReadSmallFile(const std::string& path, std::string& bytes)
     return true;
 }
 
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
 
 // Sort key: a missing stamp is older than any real one.
 using Key = std::tuple<int, int, int, int>;
@@ -118,7 +108,7 @@ int CountEntries(std::string_view bytes)
 
 Slots ReadEntries(std::string_view bytes, int count)
 {
-    Slots slots;
+    Slots entries;
     int filled = 0;
     Words words(bytes);
     for (int j = 1; j <= count && filled < kSlots; ++j) {
@@ -136,10 +126,10 @@ Slots ReadEntries(std::string_view bytes, int count)
             if (!entry.empty()) entry += ' ';
             entry.append(word);
         }
-        if (!entry.empty()) slots[filled++] = platform::FromAnsi(entry);
+        if (!entry.empty()) entries[filled++] = platform::FromAnsi(entry);
         if (!ended) break; // end of the file
     }
-    return slots;
+    return entries;
 }
 
 Slots ParseHistory(std::string_view bytes)
@@ -159,9 +149,9 @@ LoadedHistory LoadHistoryFile(const std::string& iniFile)
     return loaded;
 }
 
-int CountFilled(const Slots& slots)
+int CountFilled(const Slots& entries)
 {
-    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& s) { return !s.empty(); }));
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const std::string& s) { return !s.empty(); }));
 }
 
 std::optional<FileStamp> FileStampOf(const std::string& path)
@@ -178,28 +168,28 @@ std::optional<FileStamp> FileStampOf(const std::string& path)
     return stamp;
 }
 
-void SortFileHistory(Slots& slots, int n, const StampOf& stampOf)
+void SortFileHistory(Slots& entries, int n, const StampOf& stampOf)
 {
     n = std::clamp(n, 0, kSlots);
-    std::vector<std::pair<Key, std::string>> entries;
-    entries.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) entries.emplace_back(KeyOf(stampOf(slots[i])), std::move(slots[i]));
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (int i = 0; i < n; ++i) slots[i] = std::move(entries[static_cast<size_t>(i)].second);
+    std::vector<std::pair<Key, std::string>> keyed;
+    keyed.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) keyed.emplace_back(KeyOf(stampOf(entries[i])), std::move(entries[i]));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int i = 0; i < n; ++i) entries[i] = std::move(keyed[static_cast<size_t>(i)].second);
 }
 
-std::optional<int> AddFileHistory(Slots& slots, const std::string& path, const StampOf& stampOf)
+std::optional<int> AddFileHistory(Slots& entries, const std::string& path, const StampOf& stampOf)
 {
     if (path.empty()) return std::nullopt;
-    if (std::find(slots.begin(), slots.end(), path) != slots.end()) return std::nullopt;
-    int n = CountFilled(slots);
+    if (std::find(entries.begin(), entries.end(), path) != entries.end()) return std::nullopt;
+    int n = CountFilled(entries);
     if (n < kSlots) {
-        slots[n] = path;
+        entries[n] = path;
         ++n;
     } else {
-        slots[kSlots - 1] = path;
+        entries[kSlots - 1] = path;
     }
-    SortFileHistory(slots, n, stampOf);
+    SortFileHistory(entries, n, stampOf);
     return n;
 }
 
@@ -209,21 +199,21 @@ bool FileExists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<MenuEntry> ShowFileHistory(const Slots& slots, int n)
+std::vector<MenuEntry> ShowFileHistory(const Slots& entries, int n)
 {
     std::vector<MenuEntry> items;
     for (int k = 0; k < std::clamp(n, 0, kSlots); ++k)
-        items.push_back({std::string(1, static_cast<char>('0' + k)) + slots[k], slots[k]});
+        items.push_back({std::string(1, static_cast<char>('0' + k)) + entries[k], entries[k]});
     return items;
 }
 
-std::vector<MenuEntry> RebuildFileHistory(const Slots& slots, int n, const ExistsFn& exists)
+std::vector<MenuEntry> RebuildFileHistory(const Slots& entries, int n, const ExistsFn& exists)
 {
     std::vector<MenuEntry> items;
     for (int i = 0; i < std::clamp(n, 0, kSlots); ++i) {
-        if (slots[i].empty() || !exists(slots[i])) continue;
+        if (entries[i].empty() || !exists(entries[i])) continue;
         const auto k = static_cast<char>('0' + items.size());
-        items.push_back({std::string(1, k) + slots[i], slots[i]});
+        items.push_back({std::string(1, k) + entries[i], entries[i]});
     }
     return items;
 }
@@ -259,12 +249,12 @@ bool WritesBack(std::string_view path)
     return back[0] == path && back[1] == "X" && back[2].empty();
 }
 
-std::string HistoryFileBytes(const Slots& slots, WriteForm form, const ExistsFn& exists)
+std::string HistoryFileBytes(const Slots& entries, WriteForm form, const ExistsFn& exists)
 {
     std::array<bool, kSlots> written{};
     int last = -1;
     for (int k = 0; k < kSlots; ++k) {
-        const std::string& path = slots[k];
+        const std::string& path = entries[k];
         written[k] = !path.empty() && (form == WriteForm::Exit || exists(path)) && WritesBack(path);
         if (written[k]) last = k;
     }
@@ -272,14 +262,14 @@ std::string HistoryFileBytes(const Slots& slots, WriteForm form, const ExistsFn&
     for (int k = 0; k <= last; ++k) {
         if (!written[k]) continue;
         if (k > 0) bytes += "\r\n";
-        bytes += platform::ToAnsi(slots[k]);
+        bytes += platform::ToAnsi(entries[k]);
         bytes += '?';
         if (k == kSlots - 1 || k == last) bytes += '?';
     }
     return bytes;
 }
 
-WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& slots, WriteForm form, const ExistsFn& exists)
+WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, WriteForm form, const ExistsFn& exists)
 {
     if (iniPath.empty()) return WriteResult::NoFile;
     struct stat st {};
@@ -288,13 +278,13 @@ WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& slots, Wri
     if (::stat(iniPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return WriteResult::NoFile;
     if ((st.st_mode & 0222) == 0) return WriteResult::ReadOnly;
 
-    const std::string bytes = HistoryFileBytes(slots, form, exists);
+    const std::string bytes = HistoryFileBytes(entries, form, exists);
     static std::atomic<unsigned> counter{0};
     const std::string temp = iniPath + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return WriteResult::Failed;
     ::fchmod(fd, st.st_mode & 07777);
-    int error = WriteAll(fd, bytes);
+    int error = platform::WriteAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), iniPath.c_str()) != 0) error = errno;

@@ -54,7 +54,7 @@ struct LoadedHistory {
 LoadedHistory LoadHistoryFile(const std::string& iniFile);
 
 // The number of non-empty slots among all ten.
-int CountFilled(const Slots& slots);
+int CountFilled(const Slots& entries);
 
 // A file's last-write time as the history compares it: local date, and the
 // time of day in seconds at two-second resolution.
@@ -70,13 +70,13 @@ std::optional<FileStamp> FileStampOf(const std::string& path);
 
 // Orders slots 1..n by file time, newest first; equal times keep their order.
 // An entry whose time cannot be read counts as older than every other.
-void SortFileHistory(Slots& slots, int n, const StampOf& stampOf = FileStampOf);
+void SortFileHistory(Slots& entries, int n, const StampOf& stampOf = FileStampOf);
 
 // The adding rule after an open or a save. A path already in a slot (same
 // bytes) changes nothing: nullopt. Otherwise the path goes into the first
 // free slot, or replaces slot 10 when all are taken, the slots are sorted,
 // and the result is the new n for RebuildFileHistory.
-std::optional<int> AddFileHistory(Slots& slots, const std::string& path, const StampOf& stampOf = FileStampOf);
+std::optional<int> AddFileHistory(Slots& entries, const std::string& path, const StampOf& stampOf = FileStampOf);
 
 using ExistsFn = std::function<bool(const std::string& path)>;
 bool FileExists(const std::string& path);
@@ -90,10 +90,10 @@ struct MenuEntry {
 };
 
 // The items at start-up: slots 1..n, existing files or not.
-std::vector<MenuEntry> ShowFileHistory(const Slots& slots, int n);
+std::vector<MenuEntry> ShowFileHistory(const Slots& entries, int n);
 // The items after an addition: the entries of slots 1..n whose files exist,
 // in slot order. The separator is visible when the result is not empty.
-std::vector<MenuEntry> RebuildFileHistory(const Slots& slots, int n, const ExistsFn& exists = FileExists);
+std::vector<MenuEntry> RebuildFileHistory(const Slots& entries, int n, const ExistsFn& exists = FileExists);
 
 // A caption as a menu shows it: every "&" doubled, so that none is taken as
 // the mark of a mnemonic.
@@ -119,7 +119,7 @@ enum class WriteForm {
 // leaves no trace; when slot 1 is not written the file begins with the line
 // break of the first entry written. A path that would not read back as
 // itself (WritesBack) is not written. Nothing to write: no bytes.
-std::string HistoryFileBytes(const Slots& slots, WriteForm form, const ExistsFn& exists = FileExists);
+std::string HistoryFileBytes(const Slots& entries, WriteForm form, const ExistsFn& exists = FileExists);
 
 enum class WriteResult {
     Written,
@@ -131,7 +131,7 @@ enum class WriteResult {
 // Writes HistoryFileBytes over the file at iniPath, atomically: the bytes go
 // to a new file beside it, which is then renamed over it. A link at iniPath
 // is replaced, never written through. The caller reports nothing.
-WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& slots, WriteForm form,
+WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, WriteForm form,
                              const ExistsFn& exists = FileExists);
 
 } // namespace history

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace weave {
+namespace platform {
 
 // Writes every byte, retrying after signals and short writes. Returns 0 or
 // the errno of the failed write.
@@ -22,4 +22,4 @@ inline int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-} // namespace weave
+} // namespace platform

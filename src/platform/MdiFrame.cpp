@@ -1,0 +1,98 @@
+#include "platform/MdiFrame.h"
+
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRect>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+QRect ToRect(const Box& box) { return QRect(box.x, box.y, box.width, box.height); }
+
+// Topmost first, as the windows are seen.
+QList<QMdiSubWindow*> TopFirst(const QMdiArea& area)
+{
+    QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* window : windows)
+        if (!window->isHidden()) shown.append(window);
+    return shown;
+}
+
+// Places the minimized windows, the oldest leftmost, and returns the height
+// left above them.
+int PlaceIcons(QMdiArea& area)
+{
+    const QSize client = area.viewport()->size();
+    QList<QMdiSubWindow*> icons;
+    std::vector<Extent> sizes;
+    for (QMdiSubWindow* window : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isHidden() || !window->isMinimized()) continue;
+        icons.append(window);
+        sizes.push_back({window->width(), window->height()});
+    }
+    const std::vector<Box> boxes = IconRowBoxes(sizes, client.width(), client.height());
+    for (qsizetype i = 0; i < icons.size(); ++i)
+        icons[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(i)]));
+    return HeightAboveIcons(boxes, client.height());
+}
+
+// The windows to be tiled or cascaded, each back from maximized.
+QList<QMdiSubWindow*> Restored(const QList<QMdiSubWindow*>& windows)
+{
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* window : windows) {
+        if (window->isMinimized()) continue;
+        if (window->isMaximized()) window->showNormal();
+        open.append(window);
+    }
+    return open;
+}
+
+} // namespace
+
+void TileSubWindows(QMdiArea& area, TileMode mode)
+{
+    const QList<QMdiSubWindow*> windows = TopFirst(area);
+    if (windows.isEmpty()) return;
+    const int height = PlaceIcons(area);
+    const QList<QMdiSubWindow*> open = Restored(windows);
+    const std::vector<Box> boxes = TileBoxes(static_cast<int>(open.size()), area.viewport()->width(), height, mode);
+    for (qsizetype i = 0; i < open.size(); ++i)
+        open[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(i)]));
+}
+
+void CascadeSubWindows(QMdiArea& area)
+{
+    const QList<QMdiSubWindow*> windows = TopFirst(area);
+    if (windows.isEmpty()) return;
+    const int height = PlaceIcons(area);
+    const QList<QMdiSubWindow*> open = Restored(windows);
+    if (open.isEmpty()) return;
+    // One title bar further per window, so every caption stays readable.
+    const QMdiSubWindow* sample = open.front();
+    const int step = sample->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sample) +
+                     sample->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sample);
+    const std::vector<Box> boxes = CascadeBoxes(static_cast<int>(open.size()), area.viewport()->width(), height, step);
+    // The topmost window ends up in front, furthest down and right.
+    for (qsizetype i = open.size() - 1, k = 0; i >= 0; --i, ++k) {
+        open[i]->setGeometry(ToRect(boxes[static_cast<std::size_t>(k)]));
+        open[i]->raise();
+    }
+}
+
+void ArrangeIcons(QMdiArea& area)
+{
+    const QList<QMdiSubWindow*> windows = TopFirst(area);
+    if (windows.isEmpty()) return;
+    PlaceIcons(area);
+}
+
+} // namespace platform

@@ -1,0 +1,252 @@
+// Opening case files into analysis windows, the Open command and the file
+// history of the main window, in both programs.
+#include "window_fixture.h"
+
+#include "golden_case.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using weave::Edition;
+
+namespace {
+
+class OpenCaseTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        // The golden files were written under each program's date format.
+        if (!chinese()) fakes_.clock.shortDateFormat = QStringLiteral("M/d/yyyy");
+    }
+    // The golden case file of this program, copied to name.
+    QString CopyGolden(const QString& name, const char* golden = nullptr)
+    {
+        const QString source = QStringLiteral(PELLWORTH_GOLDEN_DIR "/%1/expected.WEA")
+                                   .arg(QString::fromLatin1(golden ? golden : chinese() ? "calc_zh" : "calc_en"));
+        const QString path = TempPath(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(source, path));
+        return path;
+    }
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = TempPath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    QString ErrorCaption() const { return chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"); }
+};
+
+TEST_P(OpenCaseTest, OpenedCaseSavesBackToTheSameBytes)
+{
+    const QString a = CopyGolden(QStringLiteral("a.WEA"));
+    ASSERT_EQ(Main().OpenCaseFile(a), TMainForm::Opened);
+    TChiForm* w = Current();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("a.WEA"));
+    EXPECT_EQ(w->CaseFilePath(), a);
+    EXPECT_EQ(w->DocName(), a);
+    EXPECT_EQ(w->Tag(), 0);
+    EXPECT_FALSE(w->InputsChanged());
+    EXPECT_FALSE(Main().FileSaveItem->isEnabled());
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    // Values of the file, results included, without a recalculation.
+    const GoldenCase golden = LoadGoldenCase(
+        std::string(PELLWORTH_GOLDEN_DIR) + (chinese() ? "/calc_zh/fields.txt" : "/calc_en/fields.txt"));
+    EXPECT_EQ(w->edt_nlan->text().toStdString(), golden.fields.nlan);
+    EXPECT_EQ(w->lab_wavs->text().toStdString(), golden.fields.wavs);
+    EXPECT_EQ(w->edt_percent[1][2]->text().toStdString(), golden.fields.percent[1][2]);
+
+    const QString b = TempPath(QStringLiteral("b.WEA"));
+    fakes_.dialogs.saveNames.push_back(b);
+    Main().FileSaveAs();
+    EXPECT_EQ(FileBytes(b), FileBytes(a));
+}
+
+TEST_P(OpenCaseTest, OddInputsAndNewCasesRoundTrip)
+{
+    for (const char* golden : {"odd_inputs_zh", "new_zh", "new_en"}) {
+        const QString a = CopyGolden(QStringLiteral("%1.WEA").arg(QString::fromLatin1(golden)), golden);
+        ASSERT_EQ(Main().OpenCaseFile(a), TMainForm::Opened) << golden;
+        const QString b = TempPath(QStringLiteral("%1_b.WEA").arg(QString::fromLatin1(golden)));
+        fakes_.dialogs.saveNames.push_back(b);
+        Main().FileSaveAs();
+        // A file of the other program has other line counts; read by this
+        // one it comes back in this one's form, so compare within a program.
+        const bool sameProgram = (std::string(golden).find("_zh") != std::string::npos) == chinese();
+        if (sameProgram) {
+            EXPECT_EQ(FileBytes(b), FileBytes(a)) << golden;
+        }
+    }
+}
+
+TEST_P(OpenCaseTest, TypeAndUpDownsAndGradeFollowTheFile)
+{
+    QByteArray bytes = QByteArray::fromStdString(FileBytes(CopyGolden(QStringLiteral("t.WEA"))));
+    bytes[0] = '2';
+    const QString path = Write(QStringLiteral("t2.WEA"), bytes);
+    ASSERT_EQ(Main().OpenCaseFile(path), TMainForm::Opened);
+    EXPECT_EQ(Main().NewAnaType, 1);
+    TChiForm* w = Current();
+    EXPECT_EQ(w->AnaType, 2);
+    // The grade's controls follow the file's terrain.
+    EXPECT_EQ(w->edt_grad->isEnabled(), w->cbo_terr->currentIndex() != 0);
+    EXPECT_EQ(w->cbo_terr->currentIndex(), chinese() ? 1 : 0);
+    // A following New makes type A again.
+    Main().FileNew();
+    EXPECT_EQ(Current()->AnaType, 1);
+}
+
+TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)
+{
+    const QString good = CopyGolden(QStringLiteral("good.WEA"));
+    QByteArray bad = QByteArray::fromStdString(FileBytes(good));
+    // Line 12's lane count is no number.
+    QList<QByteArray> lines = bad.split('\n');
+    lines[11] = "x" + lines[11].mid(lines[11].indexOf("  "));
+    bad = lines.join('\n');
+    const QString folder = TempPath(QStringLiteral("folder.WEA"));
+    QDir().mkpath(folder);
+    const QString fifo = TempPath(QStringLiteral("fifo.WEA"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString format = chinese() ? QStringLiteral("檔案格式錯誤，無法開啟")
+                                     : QStringLiteral("Can't find file or File is unknown type!");
+    const QString missing = chinese() ? QStringLiteral("檔案不存在，無法開啟")
+                                      : QStringLiteral("File doesn't exist!Can't open file.");
+    const struct {
+        QString path;
+        QString text; // the box's text, or a part of it
+    } cases[] = {
+        {Write(QStringLiteral("garbage.WEA"), QByteArray("\x01\x02\x00\xff", 4)), format},
+        {Write(QStringLiteral("empty.WEA"), QByteArray()), format},
+        {Write(QStringLiteral("type9.WEA"), QByteArray("9\r\nx\r\n")), format},
+        {Write(QStringLiteral("bad.WEA"), bad), QStringLiteral("x")},
+        {folder, format},
+        {fifo, format},
+        {TempPath(QStringLiteral("missing.WEA")), missing},
+    };
+    for (const auto& c : cases) {
+        Main().NewAnaType = 2;
+        fakes_.dialogs.boxes.clear();
+        EXPECT_EQ(Main().OpenCaseFile(c.path), TMainForm::NotOpened) << c.path.toStdString();
+        EXPECT_EQ(ChildCount(), 0) << c.path.toStdString();
+        EXPECT_EQ(Main().NewAnaType, 2);
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u) << c.path.toStdString();
+        EXPECT_TRUE(fakes_.dialogs.boxes[0].text.contains(c.text)) << fakes_.dialogs.boxes[0].text.toStdString();
+        EXPECT_EQ(fakes_.dialogs.boxes[0].caption, ErrorCaption());
+        EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONSTOP);
+    }
+    // The conversion message names the file, the line and the value.
+    Main().OpenCaseFile(cases[3].path);
+    const QString text = fakes_.dialogs.boxes.back().text;
+    EXPECT_TRUE(text.contains(cases[3].path)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12"))) << text.toStdString();
+}
+
+TEST_P(OpenCaseTest, TheSameFileByAnotherPathIsNotOpenedTwice)
+{
+    const QString a = CopyGolden(QStringLiteral("a.WEA"));
+    const QString link = TempPath(QStringLiteral("link.WEA"));
+    ASSERT_TRUE(QFile::link(a, link));
+    ASSERT_EQ(Main().OpenCaseFile(a), TMainForm::Opened);
+    Main().FileNew();
+    EXPECT_EQ(Main().OpenCaseFile(link), TMainForm::AlreadyOpen);
+    EXPECT_EQ(ChildCount(), 2);
+    EXPECT_EQ(Current()->CaseFilePath(), a);
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].text,
+              chinese() ? QStringLiteral("檔案已經開啟！") : QStringLiteral("File has opened."));
+    EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONEXCLAMATION);
+}
+
+TEST_P(OpenCaseTest, UnreadableDateFallsBackToTodayAndSaysSo)
+{
+    QByteArray bytes = QByteArray::fromStdString(FileBytes(CopyGolden(QStringLiteral("d.WEA"))));
+    bytes.replace(chinese() ? "2024/3/5" : "3/5/2024", "someday");
+    fakes_.clock.now = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+    ASSERT_EQ(Main().OpenCaseFile(Write(QStringLiteral("d2.WEA"), bytes)), TMainForm::Opened);
+    EXPECT_EQ(Current()->DateTimePicker->date(), QDate(2026, 12, 14));
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(fakes_.dialogs.boxes[0].text.contains(QStringLiteral("someday")));
+}
+
+TEST_P(OpenCaseTest, OpenCommandChecksTheExtensionAndEntersTheHistory)
+{
+    const QString lower = CopyGolden(QStringLiteral("x.wea"));
+    fakes_.dialogs.openNames.push_back(lower);
+    EXPECT_FALSE(Main().FileOpen());
+    EXPECT_EQ(ChildCount(), 0);
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].caption, ErrorCaption());
+    EXPECT_FALSE(Main().File_history[0]->isVisible());
+
+    const QString a = CopyGolden(QStringLiteral("a.WEA"));
+    fakes_.dialogs.openNames.push_back(a);
+    EXPECT_TRUE(Main().FileOpen());
+    EXPECT_EQ(ChildCount(), 1);
+    EXPECT_TRUE(Main().File_history[0]->isVisible());
+    EXPECT_EQ(Main().File_history[0]->text(), QStringLiteral("0") + a);
+    EXPECT_TRUE(Main().File_line3->isVisible());
+
+    // A refused file does not enter the history.
+    const QString empty = Write(QStringLiteral("empty.WEA"), QByteArray());
+    fakes_.dialogs.openNames.push_back(empty);
+    EXPECT_FALSE(Main().FileOpen());
+    EXPECT_FALSE(Main().File_history[1]->isVisible());
+}
+
+TEST_P(OpenCaseTest, HistoryIsReadAtStartWrittenAtExitAndReopensItsCases)
+{
+    // A working folder with the tables and a history naming two cases.
+    const QString work = TempPath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    for (const char* table : {"WEAfw.ini", "WEApcu.ini", "WEAlang.ini"})
+        QFile::copy(QStringLiteral(PELLWORTH_DATA_DIR "/") + table, work + "/" + table);
+    const QString a = CopyGolden(QStringLiteral("a.WEA"));
+    const QString b = CopyGolden(QStringLiteral("b.WEA"));
+    const QString ini = work + QStringLiteral("/WEAfile.ini");
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((a + "?\r\n" + b + "??").toLocal8Bit());
+    }
+    MakeMain(work);
+    EXPECT_EQ(Main().HistoryIniPath, ini);
+    EXPECT_TRUE(Main().File_history[0]->isVisible());
+    EXPECT_TRUE(Main().File_history[1]->isVisible());
+    EXPECT_FALSE(Main().File_history[2]->isVisible());
+
+    // An item opens the case it shows.
+    const QString shown = Main().File_history[1]->text().mid(1);
+    Main().File_history[1]->trigger();
+    ASSERT_EQ(ChildCount(), 1);
+    EXPECT_EQ(Current()->CaseFilePath(), shown);
+
+    // A save enters its file; Exit writes every entry.
+    Main().FileNew();
+    const QString c = TempPath(QStringLiteral("c.WEA"));
+    fakes_.dialogs.saveNames.push_back(c);
+    Main().FileSave();
+    Main().FileExit();
+    const std::string written = FileBytes(ini);
+    EXPECT_NE(written.find(c.toStdString() + "?"), std::string::npos) << written;
+    EXPECT_NE(written.find(a.toStdString() + "?"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(written.size() - 2), "??");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, OpenCaseTest, ::testing::Values(Edition::Chinese, Edition::English),
+                         EditionParamName);
+
+} // namespace
