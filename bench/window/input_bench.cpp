@@ -13,8 +13,8 @@
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
 
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>

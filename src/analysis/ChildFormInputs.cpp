@@ -66,9 +66,12 @@ int VirtualKey(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return TChiForm::VK_RETURN;
-    case Qt::Key_F1: return TChiForm::VK_F1;
-    default: return 0;
+    case Qt::Key_Enter:
+        return TChiForm::VK_RETURN;
+    case Qt::Key_F1:
+        return TChiForm::VK_F1;
+    default:
+        return 0;
     }
 }
 
@@ -127,10 +130,10 @@ void TChiForm::WireInputs()
     // In the order in which changed fields are committed: the Edit commands'
     // list, then the speed limit and fhv.
     const std::pair<QLineEdit*, weave::OtherInput> descriptive[] = {
-        {edt_anaman, weave::OtherInput::Anaman},       {edt_compan, weave::OtherInput::Compan},
-        {edt_anatime, weave::OtherInput::Anatime},     {edt_FD, weave::OtherInput::FD},
-        {edt_junction, weave::OtherInput::Junction},   {edt_jurisdict, weave::OtherInput::Jurisdict},
-        {edt_anayear, weave::OtherInput::Anayear},     {edt_prodescript, weave::OtherInput::Prodescript},
+        {edt_anaman, weave::OtherInput::Anaman},     {edt_compan, weave::OtherInput::Compan},
+        {edt_anatime, weave::OtherInput::Anatime},   {edt_FD, weave::OtherInput::FD},
+        {edt_junction, weave::OtherInput::Junction}, {edt_jurisdict, weave::OtherInput::Jurisdict},
+        {edt_anayear, weave::OtherInput::Anayear},   {edt_prodescript, weave::OtherInput::Prodescript},
     };
     for (const auto& [edit, other] : descriptive) {
         Input in;
@@ -282,7 +285,8 @@ bool TChiForm::InputEvent(QObject* watched, QEvent* event)
         if (in.mouseUp) EditStateUpdate(widget);
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -443,14 +447,16 @@ void TChiForm::RunFollowUps(unsigned then)
 bool TChiForm::LinkTexts(int m, weave::Link link)
 {
     switch (link) {
-    case weave::Link::None: return false;
+    case weave::Link::None:
+        return false;
     case weave::Link::DefaultFreeFlowSpeed: {
         const QString fsp = QString::fromLatin1(weave::kResetFreeFlowSpeed);
         const bool changed = lab_fsp->text() != fsp;
         lab_fsp->setText(fsp);
         return changed;
     }
-    default: break;
+    default:
+        break;
     }
     if (m < 0 || m > 3) return false;
     weave::DemandTexts row{ToStd(edt_flow[m]->text()), ToStd(edt_PHF[m]->text()), ToStd(edt_p15flow[m]->text())};
@@ -542,8 +548,7 @@ void TChiForm::UpDownClicked(InputField field, TUpDown* upDown, QLineEdit* edit,
     }
     bool yes = true;
     if (o.ask)
-        yes = services_.dialogs->MessageBox(FromStd(o.box.text), FromStd(o.box.caption), o.box.flags) ==
-              weave::kIdYes;
+        yes = services_.dialogs->MessageBox(FromStd(o.box.text), FromStd(o.box.caption), o.box.flags) == weave::kIdYes;
     if (yes) {
         WriteInput(edit, FromStd(o.text));
         // After the text, whose writing clears it: the close prompt sees the
@@ -677,9 +682,8 @@ void TChiForm::EditStateUpdate(QWidget* field)
 
 std::vector<QLineEdit*> TChiForm::EditFields() const
 {
-    std::vector<QLineEdit*> fields{edt_anaman, edt_compan,  edt_anatime, edt_FD,   edt_junction,
-                                   edt_jurisdict, edt_anayear, edt_prodescript, edt_nlan, edt_wvlen,
-                                   edt_cross, edt_grad};
+    std::vector<QLineEdit*> fields{edt_anaman,  edt_compan,      edt_anatime, edt_FD,    edt_junction, edt_jurisdict,
+                                   edt_anayear, edt_prodescript, edt_nlan,    edt_wvlen, edt_cross,    edt_grad};
     fields.insert(fields.end(), edt_flow.begin(), edt_flow.end());
     fields.insert(fields.end(), edt_PHF.begin(), edt_PHF.end());
     fields.insert(fields.end(), edt_p15flow.begin(), edt_p15flow.end());

@@ -29,8 +29,10 @@ void TMainForm::ConnectEditCommands()
                                              &TMainForm::EditPaste};
     for (size_t i = 0; i < std::size(commands); ++i) {
         const auto handler = handlers[i];
-        if (commands[i].first) connect(commands[i].first, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        if (commands[i].second) connect(commands[i].second, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        if (commands[i].first)
+            connect(commands[i].first, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        if (commands[i].second)
+            connect(commands[i].second, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     }
 }
 

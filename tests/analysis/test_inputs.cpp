@@ -118,46 +118,125 @@ struct PatternCase {
 const PatternCase kPatternCases[] = {
     {"EmptyFlowBeepsOnly", [](TChiForm& w) { return w.edt_flow[1]; }, "", 0, true, {nullptr, nullptr}, "0", -1},
     {"BadFlowBeepsOnly", [](TChiForm& w) { return w.edt_flow[1]; }, "1a", 0, true, {nullptr, nullptr}, "0", -1},
-    {"EmptyPhf", [](TChiForm& w) { return w.edt_PHF[2]; }, "", 0, true,
-     {"輸入尖峰小時係數", "Enter Peak Hour Factor!"}, "0.9", 90},
-    {"PhfOutOfRange", [](TChiForm& w) { return w.edt_PHF[2]; }, "1.2", 0, true,
+    {"EmptyPhf",
+     [](TChiForm& w) { return w.edt_PHF[2]; },
+     "",
+     0,
+     true,
+     {"輸入尖峰小時係數", "Enter Peak Hour Factor!"},
+     "0.9",
+     90},
+    {"PhfOutOfRange",
+     [](TChiForm& w) { return w.edt_PHF[2]; },
+     "1.2",
+     0,
+     true,
      {"尖峰小時係數範圍:0.25 ～ 1.00(建議範圍：0.75~1.00)",
       "Peak Hour Factor Range:0.25 ～ 1.00(Recommanded：0.75~1.00)"},
-     "0.9", 90},
-    {"PhfTwoPointsBeepsOnly", [](TChiForm& w) { return w.edt_PHF[2]; }, "0..8", 0, true, {nullptr, nullptr}, "0.9",
+     "0.9",
      90},
-    {"LonePointIsABadCharacter", [](TChiForm& w) { return w.edt_PHF[2]; }, ".", 0, true, {nullptr, nullptr}, "0.9",
+    {"PhfTwoPointsBeepsOnly", [](TChiForm& w) { return w.edt_PHF[2]; }, "0..8", 0, true, {nullptr, nullptr}, "0.9", 90},
+    {"LonePointIsABadCharacter", [](TChiForm& w) { return w.edt_PHF[2]; }, ".", 0, true, {nullptr, nullptr}, "0.9", 90},
+    {"PhfAtTheRecommendedLimit",
+     [](TChiForm& w) { return w.edt_PHF[2]; },
+     "0.75",
+     0,
+     false,
+     {nullptr, nullptr},
+     "0.75",
+     75},
+    {"PhfBelowTheLimitDeclined",
+     [](TChiForm& w) { return w.edt_PHF[2]; },
+     "0.7",
+     IDNO,
+     false,
+     {"超過建議值域(0.75~1.00)，是否確定繼續?", "Out of Recommanded Value(0.75~1.00),Continue?"},
+     "0.9",
      90},
-    {"PhfAtTheRecommendedLimit", [](TChiForm& w) { return w.edt_PHF[2]; }, "0.75", 0, false, {nullptr, nullptr},
-     "0.75", 75},
-    {"PhfBelowTheLimitDeclined", [](TChiForm& w) { return w.edt_PHF[2]; }, "0.7", IDNO, false,
-     {"超過建議值域(0.75~1.00)，是否確定繼續?", "Out of Recommanded Value(0.75~1.00),Continue?"}, "0.9", 90},
-    {"PhfBelowTheLimitKept", [](TChiForm& w) { return w.edt_PHF[2]; }, "0.7", IDYES, false,
-     {"超過建議值域(0.75~1.00)，是否確定繼續?", "Out of Recommanded Value(0.75~1.00),Continue?"}, "0.7", 70},
-    {"PhfFromDecimalDigits", [](TChiForm& w) { return w.edt_PHF[0]; }, "0.8", 0, false, {nullptr, nullptr}, "0.8",
-     80},
-    {"ShareOutOfRange", [](TChiForm& w) { return w.edt_percent[0][0]; }, "101", 0, true,
-     {"車種比例範圍:0 ～ 100(%)", "% of Vehicle Type Range:0 ～ 100(%)"}, "0", -1},
-    {"EmptyShare", [](TChiForm& w) { return w.edt_percent[2][3]; }, "", 0, true,
-     {"輸入車種比例值", "Enter % of Vehicle Type!"}, "0", -1},
-    {"FhvBelowRangeGetsTheComputedValue", [](TChiForm& w) { return w.edt_fhv[1]; }, "0.09", 0, true,
-     {"車種調整因素範圍0.1 ～ 3.0", "Heavy Vehicle Adjustment Factor(fhv) Range:0.1 ～ 3.0"}, "0.535", -1},
+    {"PhfBelowTheLimitKept",
+     [](TChiForm& w) { return w.edt_PHF[2]; },
+     "0.7",
+     IDYES,
+     false,
+     {"超過建議值域(0.75~1.00)，是否確定繼續?", "Out of Recommanded Value(0.75~1.00),Continue?"},
+     "0.7",
+     70},
+    {"PhfFromDecimalDigits", [](TChiForm& w) { return w.edt_PHF[0]; }, "0.8", 0, false, {nullptr, nullptr}, "0.8", 80},
+    {"ShareOutOfRange",
+     [](TChiForm& w) { return w.edt_percent[0][0]; },
+     "101",
+     0,
+     true,
+     {"車種比例範圍:0 ～ 100(%)", "% of Vehicle Type Range:0 ～ 100(%)"},
+     "0",
+     -1},
+    {"EmptyShare",
+     [](TChiForm& w) { return w.edt_percent[2][3]; },
+     "",
+     0,
+     true,
+     {"輸入車種比例值", "Enter % of Vehicle Type!"},
+     "0",
+     -1},
+    {"FhvBelowRangeGetsTheComputedValue",
+     [](TChiForm& w) { return w.edt_fhv[1]; },
+     "0.09",
+     0,
+     true,
+     {"車種調整因素範圍0.1 ～ 3.0", "Heavy Vehicle Adjustment Factor(fhv) Range:0.1 ～ 3.0"},
+     "0.535",
+     -1},
     {"FhvUpperBound", [](TChiForm& w) { return w.edt_fhv[1]; }, "3", 0, false, {nullptr, nullptr}, "3", -1},
-    {"LanesOutOfRange", [](TChiForm& w) { return w.edt_nlan; }, "7", 0, true,
-     {"車道數範圍:2 ～ 6(正整數)", "Number of Lanes Range:2~6(positive integer)"}, "2", 2},
-    {"WidthWithTwoPoints", [](TChiForm& w) { return w.edt_width; }, "3.7.5", 0, true, {nullptr, nullptr}, "3.75",
+    {"LanesOutOfRange",
+     [](TChiForm& w) { return w.edt_nlan; },
+     "7",
+     0,
+     true,
+     {"車道數範圍:2 ～ 6(正整數)", "Number of Lanes Range:2~6(positive integer)"},
+     "2",
+     2},
+    {"WidthWithTwoPoints", [](TChiForm& w) { return w.edt_width; }, "3.7.5", 0, true, {nullptr, nullptr}, "3.75", 375},
+    {"WidthBelowRange",
+     [](TChiForm& w) { return w.edt_width; },
+     "2.99",
+     0,
+     true,
+     {"車道寬範圍:3.00 ～ 5.00(m)", "Lane Width Range：3.0~5.00(m)"},
+     "3.75",
      375},
-    {"WidthBelowRange", [](TChiForm& w) { return w.edt_width; }, "2.99", 0, true,
-     {"車道寬範圍:3.00 ～ 5.00(m)", "Lane Width Range：3.0~5.00(m)"}, "3.75", 375},
     {"WidthAtItsBound", [](TChiForm& w) { return w.edt_width; }, "5", 0, false, {nullptr, nullptr}, "5", 500},
-    {"EmptyClearance", [](TChiForm& w) { return w.edt_cross; }, "", 0, true,
-     {"輸入橫向淨距", "Enter Lateral Clearance!"}, "2.0", 20},
-    {"LengthAboveTheLimitDeclined", [](TChiForm& w) { return w.edt_wvlen; }, "761", IDNO, false,
-     {"超過建議值域(1~760)，是否確定繼續?", "Out Of Recommanded Value(1~760),Continue?"}, "500", 500},
-    {"LengthAboveTheLimitKept", [](TChiForm& w) { return w.edt_wvlen; }, "761", IDYES, false,
-     {"超過建議值域(1~760)，是否確定繼續?", "Out Of Recommanded Value(1~760),Continue?"}, "761", 761},
-    {"SpeedLimitOutOfRange", [](TChiForm& w) { return w.cbo_limit; }, "120", 0, true,
-     {"行車速限範圍:80 ～ 110 (km/hr)", "Speed Limit Range:80 ～ 110 (kph)"}, "90", -1},
+    {"EmptyClearance",
+     [](TChiForm& w) { return w.edt_cross; },
+     "",
+     0,
+     true,
+     {"輸入橫向淨距", "Enter Lateral Clearance!"},
+     "2.0",
+     20},
+    {"LengthAboveTheLimitDeclined",
+     [](TChiForm& w) { return w.edt_wvlen; },
+     "761",
+     IDNO,
+     false,
+     {"超過建議值域(1~760)，是否確定繼續?", "Out Of Recommanded Value(1~760),Continue?"},
+     "500",
+     500},
+    {"LengthAboveTheLimitKept",
+     [](TChiForm& w) { return w.edt_wvlen; },
+     "761",
+     IDYES,
+     false,
+     {"超過建議值域(1~760)，是否確定繼續?", "Out Of Recommanded Value(1~760),Continue?"},
+     "761",
+     761},
+    {"SpeedLimitOutOfRange",
+     [](TChiForm& w) { return w.cbo_limit; },
+     "120",
+     0,
+     true,
+     {"行車速限範圍:80 ～ 110 (km/hr)", "Speed Limit Range:80 ～ 110 (kph)"},
+     "90",
+     -1},
 };
 
 class FieldTest : public InputsTest {
@@ -198,7 +277,8 @@ TEST_P(FieldTest, PatternBoxBeepAndResultingText)
         }
         EXPECT_EQ(TextOf(field)->text(), QString::fromUtf8(c.after));
         if (c.upDown >= 0) {
-            auto* upDown = field->parentWidget()->findChild<TUpDown*>(QStringLiteral("UD_") + field->objectName().mid(4));
+            auto* upDown =
+                field->parentWidget()->findChild<TUpDown*>(QStringLiteral("UD_") + field->objectName().mid(4));
             if (upDown)
                 EXPECT_EQ(upDown->Position(), c.upDown);
             else
@@ -650,11 +730,11 @@ TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
     HelpCalls().clear();
 
     const std::pair<QWidget*, std::array<unsigned, 2>> fields[] = {
-        {h->edt_flow[0], {10040, 40031}}, {h->edt_PHF[1], {10071, 40032}}, {h->edt_p15flow[2], {10070, 0}},
-        {h->edt_percent[1][1], {10003, 0}}, {h->edt_fhv[3], {10003, 0}},  {h->edt_nlan, {10003, 0}},
-        {h->edt_width, {10003, 0}},        {h->edt_cross, {10003, 40028}}, {h->edt_wvlen, {10003, 40024}},
-        {h->cbo_limit, {10003, 40025}},    {h->cbo_terr, {10003, 40027}},  {h->cbo_obs, {10003, 0}},
-        {h->edt_anaman, {10003, 40012}},   {h->edt_anayear, {10003, 40019}}, {h->DateTimePicker, {10003, 40018}},
+        {h->edt_flow[0], {10040, 40031}},   {h->edt_PHF[1], {10071, 40032}},  {h->edt_p15flow[2], {10070, 0}},
+        {h->edt_percent[1][1], {10003, 0}}, {h->edt_fhv[3], {10003, 0}},      {h->edt_nlan, {10003, 0}},
+        {h->edt_width, {10003, 0}},         {h->edt_cross, {10003, 40028}},   {h->edt_wvlen, {10003, 40024}},
+        {h->cbo_limit, {10003, 40025}},     {h->cbo_terr, {10003, 40027}},    {h->cbo_obs, {10003, 0}},
+        {h->edt_anaman, {10003, 40012}},    {h->edt_anayear, {10003, 40019}}, {h->DateTimePicker, {10003, 40018}},
     };
     for (const auto& [field, ids] : fields) {
         HelpCalls().clear();
@@ -795,7 +875,8 @@ std::string WithProgramDir(std::string page, std::string goldenDir)
 {
     if (!goldenDir.empty() && goldenDir.back() != '/') goldenDir += '/';
     const std::string from = weave::FileUrl(goldenDir);
-    const std::string to = weave::FileUrl(QFile::encodeName(QCoreApplication::applicationDirPath() + '/').toStdString());
+    const std::string to =
+        weave::FileUrl(QFile::encodeName(QCoreApplication::applicationDirPath() + '/').toStdString());
     for (size_t at = page.find(from); at != std::string::npos; at = page.find(from, at + to.size()))
         page.replace(at, from.size(), to);
     return page;
@@ -829,9 +910,9 @@ TEST_P(WorkedExampleTest, TypedCaseEndsInTheGoldenReport)
     TChiForm* w = NewWindow();
 
     const std::pair<QLineEdit*, std::string> descriptive[] = {
-        {w->edt_anaman, g.anaman},       {w->edt_compan, g.compan},     {w->edt_anatime, g.anatime},
-        {w->edt_FD, g.FD},               {w->edt_junction, g.junction}, {w->edt_jurisdict, g.jurisdict},
-        {w->edt_anayear, g.anayear},     {w->edt_prodescript, g.prodescript},
+        {w->edt_anaman, g.anaman},   {w->edt_compan, g.compan},           {w->edt_anatime, g.anatime},
+        {w->edt_FD, g.FD},           {w->edt_junction, g.junction},       {w->edt_jurisdict, g.jurisdict},
+        {w->edt_anayear, g.anayear}, {w->edt_prodescript, g.prodescript},
     };
     for (const auto& [field, text] : descriptive)
         Enter(field, text);
@@ -882,8 +963,7 @@ TEST_P(WorkedExampleTest, TypedCaseEndsInTheGoldenReport)
               WithProgramDir(ReadBytes((dir + "/expected.htm").toStdString()), golden.context.programDir));
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FieldTest, ::testing::Values(Edition::Chinese, Edition::English),
-                         EditionParamName);
+INSTANTIATE_TEST_SUITE_P(Editions, FieldTest, ::testing::Values(Edition::Chinese, Edition::English), EditionParamName);
 INSTANTIATE_TEST_SUITE_P(Editions, WorkedExampleTest, ::testing::Values(Edition::Chinese, Edition::English),
                          EditionParamName);
 
