@@ -13,6 +13,8 @@
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
 
+#include "Timing.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -28,21 +30,8 @@
 
 namespace {
 
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
-double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-void Print(const char* what, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-52s median %7.2f ms  min %7.2f  max %7.2f  (n=%zu)\n", what, ms[ms.size() / 2], ms.front(),
-                ms.back(), ms.size());
-}
 
 } // namespace
 

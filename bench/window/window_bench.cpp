@@ -13,6 +13,8 @@
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
 
+#include "Timing.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,12 +91,6 @@ double WaitLoaded(TChiForm& window, const QElapsedTimer& since)
     return static_cast<double>(since.nsecsElapsed()) / 1e6;
 }
 
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 TChiForm* Current(TMainForm& main)
 {
@@ -118,12 +114,6 @@ void FillCase(TChiForm& w)
     w.BuildReport();
 }
 
-void Print(const char* what, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-44s median %7.1f ms  min %7.1f  max %7.1f  (n=%zu)\n", what, ms[ms.size() / 2], ms.front(),
-                ms.back(), ms.size());
-}
 
 } // namespace
 

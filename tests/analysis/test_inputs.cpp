@@ -863,25 +863,6 @@ TEST_P(FieldTest, CopyCutAndPasteFollowTheFieldAndThePasteSwitchesCopyAndCutOff)
 
 // --- a whole case typed in ----------------------------------------------------------------
 
-QString GoldenDir(const char* kind, Edition edition)
-{
-    return QStringLiteral(PELLWORTH_GOLDEN_DIR "/%1_%2")
-        .arg(QString::fromLatin1(kind), edition == Edition::Chinese ? QStringLiteral("zh") : QStringLiteral("en"));
-}
-
-// The golden page names its own program folder; the window names the test
-// program's.
-std::string WithProgramDir(std::string page, std::string goldenDir)
-{
-    if (!goldenDir.empty() && goldenDir.back() != '/') goldenDir += '/';
-    const std::string from = weave::FileUrl(goldenDir);
-    const std::string to =
-        weave::FileUrl(QFile::encodeName(QCoreApplication::applicationDirPath() + '/').toStdString());
-    for (size_t at = page.find(from); at != std::string::npos; at = page.find(from, at + to.size()))
-        page.replace(at, from.size(), to);
-    return page;
-}
-
 class WorkedExampleTest : public WindowTest {
 protected:
     void Enter(QWidget* field, const std::string& text)

@@ -1,6 +1,9 @@
 #include "window_fixture.h"
 
+#include "analysis/Report.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -61,4 +64,21 @@ std::string FileBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
+}
+
+QString GoldenDir(const char* kind, Edition edition)
+{
+    return QStringLiteral(PELLWORTH_GOLDEN_DIR "/%1_%2")
+        .arg(QString::fromLatin1(kind), edition == Edition::Chinese ? QStringLiteral("zh") : QStringLiteral("en"));
+}
+
+std::string WithProgramDir(std::string page, std::string goldenDir)
+{
+    if (!goldenDir.empty() && goldenDir.back() != '/') goldenDir += '/';
+    const std::string from = weave::FileUrl(goldenDir);
+    const std::string to =
+        weave::FileUrl(QFile::encodeName(QCoreApplication::applicationDirPath() + '/').toStdString());
+    for (size_t at = page.find(from); at != std::string::npos; at = page.find(from, at + to.size()))
+        page.replace(at, from.size(), to);
+    return page;
 }

@@ -55,3 +55,9 @@ protected:
 
 // The bytes of a file, empty when it cannot be read.
 std::string FileBytes(const QString& path);
+
+// A golden case's folder: tests/golden/<kind>_zh or _en.
+QString GoldenDir(const char* kind, weave::Edition edition);
+// A golden page names its own program folder; the window names the test
+// program's.
+std::string WithProgramDir(std::string page, std::string goldenDir);
