@@ -6,6 +6,7 @@
 #include "golden_case.h"
 #include "window_fixture.h"
 
+#include "analysis/CaseFieldTable.h"
 #include "analysis/FormLook.h"
 #include "analysis/Report.h"
 #include "analysis/UpDown.h"
@@ -268,6 +269,36 @@ TEST_P(ChildFormTest, BasicDataTabOrderFollowsTheEdition)
     EXPECT_EQ(firstRight->width(), chinese() ? 241 : 193);
     EXPECT_EQ(w->DateTimePicker->width(), chinese() ? 241 : 193);
     EXPECT_EQ(w->edt_prodescript->width(), chinese() ? 513 : 441);
+}
+
+// Every field of a case is found under its object name, and that control is
+// the one the window shows the field in: writing a case through the table
+// and reading each control by name gives the case's texts back.
+TEST_P(ChildFormTest, EveryCaseFieldIsFoundByItsObjectName)
+{
+    TChiForm* w = NewWindow();
+    weave::CaseFields f = w->ReadControls();
+    int n = 0;
+    for (const weave::FieldSpec& spec : weave::CaseFieldTable()) {
+        if (spec.kind != weave::FieldKind::Text || spec.key == std::string("title")) continue;
+        weave::FieldText(f, spec) = "v" + std::to_string(n++);
+    }
+    w->WriteControls(f);
+    n = 0;
+    for (const weave::FieldSpec& spec : weave::CaseFieldTable()) {
+        if (spec.kind == weave::FieldKind::Number) continue;
+        const QString name = QString::fromStdString(spec.ControlName());
+        auto* control = w->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        if (spec.kind != weave::FieldKind::Text || spec.key == std::string("title")) continue;
+        QString text;
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text();
+        else if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(control)) text = combo->currentText();
+        EXPECT_EQ(text.toStdString(), "v" + std::to_string(n++)) << name.toStdString();
+    }
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edt_percent_2_3")), w->edt_percent[2][3]);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lab_15cap")), w->lab_15cap);
 }
 
 TEST_P(ChildFormTest, GridCellsStandAtTheirOwnedIndexAndPlace)
