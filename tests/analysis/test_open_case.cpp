@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "golden_case.h"
+#include "platform/HtmlView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QSignalSpy>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -244,6 +246,29 @@ TEST_P(OpenCaseTest, HistoryIsReadAtStartWrittenAtExitAndReopensItsCases)
     EXPECT_NE(written.find(c.toStdString() + "?"), std::string::npos) << written;
     EXPECT_NE(written.find(a.toStdString() + "?"), std::string::npos) << written;
     EXPECT_EQ(written.substr(written.size() - 2), "??");
+}
+
+TEST_P(OpenCaseTest, OutputToFileSavesTheShownReportAndTellsAFailure)
+{
+    // Without an analysis window the command does nothing.
+    Main().FileOutItemClick();
+    EXPECT_TRUE(fakes_.dialogs.saveRequests.empty());
+
+    TChiForm* w = NewWindow();
+    QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    const QString out = TempPath(QStringLiteral("report.htm"));
+    fakes_.dialogs.saveNames.push_back(out);
+    Main().FileOutItemClick();
+    EXPECT_EQ(FileBytes(out), FileBytes(w->ReportFile));
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+
+    // A folder that cannot take the file: the user is told.
+    fakes_.dialogs.saveNames.push_back(TempPath(QStringLiteral("missing/report.htm")));
+    Main().FileOutItemClick();
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].caption, ErrorCaption());
+    EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONSTOP);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, OpenCaseTest, ::testing::Values(Edition::Chinese, Edition::English),
