@@ -4,6 +4,7 @@
 // Every kind of child window reports through these members.
 #include "shell/Main.h"
 
+#include "analysis/ChildForm.h"
 #include "platform/MdiChild.h"
 #include "platform/HtmlView.h"
 #include "shell/WebForm.h"
@@ -168,6 +169,12 @@ TWebshow* TMainForm::ActiveBrowser() const
 {
     const QMdiSubWindow* window = MdiArea->currentSubWindow();
     return window ? qobject_cast<TWebshow*>(window->widget()) : nullptr;
+}
+
+TChiForm* TMainForm::ActiveAnalysis() const
+{
+    const QMdiSubWindow* window = MdiArea->currentSubWindow();
+    return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
 }
 
 std::array<QWidget*, 7> TMainForm::BrowserBar() const

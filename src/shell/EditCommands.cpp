@@ -11,16 +11,6 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
-namespace {
-
-TChiForm* ActiveAnalysis(const QMdiArea* area)
-{
-    const QMdiSubWindow* window = area->currentSubWindow();
-    return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
-}
-
-} // namespace
-
 void TMainForm::ConnectEditCommands()
 {
     const std::pair<QAction*, QToolButton*> commands[] = {
@@ -38,7 +28,7 @@ void TMainForm::ConnectEditCommands()
 
 void TMainForm::EditUndo()
 {
-    TChiForm* child = ActiveAnalysis(MdiArea);
+    TChiForm* child = ActiveAnalysis();
     if (!child) return;
     child->EditUndo();
     EditUndoItem->setEnabled(false);
@@ -47,17 +37,17 @@ void TMainForm::EditUndo()
 
 void TMainForm::EditCut()
 {
-    if (TChiForm* child = ActiveAnalysis(MdiArea)) child->EditCut();
+    if (TChiForm* child = ActiveAnalysis()) child->EditCut();
 }
 
 void TMainForm::EditCopy()
 {
-    if (TChiForm* child = ActiveAnalysis(MdiArea)) child->EditCopy();
+    if (TChiForm* child = ActiveAnalysis()) child->EditCopy();
 }
 
 void TMainForm::EditPaste()
 {
-    TChiForm* child = ActiveAnalysis(MdiArea);
+    TChiForm* child = ActiveAnalysis();
     if (!child) return;
     child->EditPaste();
     // Paste itself stays as it is.

@@ -16,15 +16,6 @@
 
 namespace {
 
-
-// The active child when it is an analysis window. The current window counts
-// also while another top-level window (a message box) has the focus.
-TChiForm* ActiveAnalysis(const QMdiArea* area)
-{
-    const QMdiSubWindow* window = area->currentSubWindow();
-    return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
-}
-
 // Writes the window's case to path and, once the file is written, marks the
 // window saved to it. A write that fails is told to the user and leaves the
 // window as changed as it was, so its close still asks.
@@ -87,7 +78,7 @@ void TMainForm::FileNew()
 
 void TMainForm::FileSave()
 {
-    TChiForm* child = ActiveAnalysis(MdiArea);
+    TChiForm* child = ActiveAnalysis();
     // What the user typed last is checked before it is saved.
     if (!child || !child->CommitPendingInput()) return;
     if (child->CaseFilePath().isEmpty()) {
@@ -99,7 +90,7 @@ void TMainForm::FileSave()
 
 void TMainForm::FileSaveAs()
 {
-    TChiForm* child = ActiveAnalysis(MdiArea);
+    TChiForm* child = ActiveAnalysis();
     if (!child || !child->CommitPendingInput()) return;
     platform::FileDialogRequest request;
     request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);

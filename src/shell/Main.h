@@ -164,6 +164,10 @@ public:
     void SetStartForm(TStartForm* form) { startForm_ = form; }
     void SetCompareCommand(std::function<void()> command) { compareCommand_ = std::move(command); }
 
+    // The current child when it is an analysis window, else null. The
+    // current window counts also while a message box has the focus.
+    TChiForm* ActiveAnalysis() const;
+
     // What OpenCaseFile did.
     enum OpenResult { NotOpened = 0, Opened = 1, AlreadyOpen = 2 };
     // Reads a case file into a new analysis window. The whole file is read

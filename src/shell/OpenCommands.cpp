@@ -16,12 +16,6 @@
 
 namespace {
 
-TChiForm* ActiveAnalysis(const QMdiArea* area)
-{
-    const QMdiSubWindow* window = area->currentSubWindow();
-    return window ? qobject_cast<TChiForm*>(window->widget()) : nullptr;
-}
-
 // Two texts name the same file when they are equal or lead to the same file.
 bool SameFile(const QString& a, const QString& b)
 {
@@ -107,7 +101,7 @@ namespace {
 // an export that fails is told.
 void ReportCommand(TMainForm& main, int command, int option, const char* failure)
 {
-    TChiForm* child = ActiveAnalysis(main.mdiArea());
+    TChiForm* child = main.ActiveAnalysis();
     if (!child || !child->CppWeb) return;
     if (child->CppWeb->ExecWB(command, option)) return;
     const shell::FileMessages& t = shell::FileTexts(main.edition());
