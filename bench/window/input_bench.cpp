@@ -13,7 +13,7 @@
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
 
-#include "Timing.h"
+#include "BenchSupport.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -45,13 +45,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dirs;
     platform::testing::FakeServices fakes;
-    TMainForm::Options options;
-    options.edition = edition;
-    options.services = fakes.services();
-    options.currentDir = QStringLiteral(PELLWORTH_DATA_DIR);
-    options.reportFolder = dirs.filePath(QStringLiteral("ZEBRO Temp/F_temp"));
-    options.appDataRoot = dirs.filePath(QStringLiteral("appdata"));
-    TMainForm main(options);
+    TMainForm main(BenchMainOptions(edition, fakes.services(), dirs));
     if (main.InstanceEnded()) return 1;
     main.setGeometry(0, 0, 1024, 768);
     main.show();

@@ -13,7 +13,7 @@
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
 
-#include "Timing.h"
+#include "BenchSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,13 +130,7 @@ int main(int argc, char** argv)
     QTemporaryDir dirs;
     platform::testing::FakeServices fakes;
     if (edition == weave::Edition::English) fakes.clock.shortDateFormat = QStringLiteral("M/d/yyyy");
-    TMainForm::Options options;
-    options.edition = edition;
-    options.services = fakes.services();
-    options.currentDir = QStringLiteral(PELLWORTH_DATA_DIR);
-    options.reportFolder = dirs.filePath(QStringLiteral("ZEBRO Temp/F_temp"));
-    options.appDataRoot = dirs.filePath(QStringLiteral("appdata"));
-    TMainForm main(options);
+    TMainForm main(BenchMainOptions(edition, fakes.services(), dirs));
     if (main.InstanceEnded()) {
         std::printf("another instance runs; stop it first\n");
         return 1;
