@@ -1,9 +1,9 @@
 // Building and writing one analysis report, and saving one case file: the
 // work every accepted edit (report) and every save (case file) costs.
 
-#include "analysis/CaseFile.h"
-#include "analysis/FormTexts.h"
-#include "analysis/Report.h"
+#include "weave/CaseFile.h"
+#include "weave/FormTexts.h"
+#include "weave/Report.h"
 
 #include <benchmark/benchmark.h>
 

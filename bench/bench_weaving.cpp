@@ -1,7 +1,7 @@
 // One full case as the window runs it: PCEs and fhv from the mix, then the
 // weaving calculation, texts in and texts out.
-#include "analysis/Weaving.h"
-#include "platform/Convert.h"
+#include "weave/Weaving.h"
+#include "platform/core/Convert.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 //
 // Input lines: a name, then blank-separated texts (see Usage()).
 
-#include "analysis/CaseFieldTable.h"
-#include "analysis/Weaving.h"
-#include "platform/Convert.h"
+#include "weave/CaseFieldTable.h"
+#include "weave/Weaving.h"
+#include "platform/core/Convert.h"
 
 #include <cstring>
 #include <iostream>

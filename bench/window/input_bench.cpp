@@ -28,13 +28,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-
-
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

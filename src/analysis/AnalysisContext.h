@@ -4,7 +4,7 @@
 // services, and the main window's loading bar. The window knows nothing else
 // of the main window; it tells its state back through its signals.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 #include "platform/Services.h"
 
 #include <QString>

@@ -2,15 +2,15 @@
 // helpers through which its inputs reach the main window's commands, and the
 // binding of the calculation, the report and the case file to its controls.
 #include "analysis/ChildForm.h"
-#include "analysis/CaseFieldTable.h"
-#include "analysis/CaseDate.h"
-#include "analysis/CaseFile.h"
+#include "weave/CaseFieldTable.h"
+#include "weave/CaseDate.h"
+#include "weave/CaseFile.h"
 #include "analysis/ChildFormTexts.h"
-#include "analysis/EditionProfile.h"
-#include "analysis/FormTexts.h"
-#include "analysis/Report.h"
+#include "weave/EditionProfile.h"
+#include "weave/FormTexts.h"
+#include "weave/Report.h"
 #include "analysis/UpDown.h"
-#include "analysis/Weaving.h"
+#include "weave/Weaving.h"
 #include "platform/HtmlView.h"
 #include "platform/QtStrings.h"
 

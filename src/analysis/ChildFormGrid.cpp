@@ -2,11 +2,11 @@
 // data area: scrolling to a section, the wheel, hiding and showing the basic
 // data, the reference table and the hidden language button.
 #include "analysis/ChildForm.h"
-#include "analysis/EditionProfile.h"
+#include "weave/EditionProfile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormLook.h"
 #include "analysis/UpDown.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 #include <QComboBox>
 #include <QGroupBox>

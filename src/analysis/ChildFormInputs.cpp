@@ -15,7 +15,7 @@
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormLook.h"
 #include "analysis/UpDown.h"
-#include "english/MixBalance.h"
+#include "weave/MixBalance.h"
 #include "platform/Application.h"
 #include "platform/QtStrings.h"
 
@@ -638,16 +638,16 @@ void TChiForm::DateTimePickerChange()
 std::optional<bool> TChiForm::BalanceMixColumn(int m, int c)
 {
     if (m < 0 || m > 3) return false;
-    std::array<std::string, english::kMixClasses> shares;
-    for (int k = 0; k < english::kMixClasses; ++k)
+    std::array<std::string, weave::kMixClasses> shares;
+    for (int k = 0; k < weave::kMixClasses; ++k)
         shares[static_cast<size_t>(k)] = ToStd(edt_percent[static_cast<size_t>(k)][static_cast<size_t>(m)]->text());
-    const english::MixBalance b = english::BalanceMixColumn(shares, c);
+    const weave::MixBalance b = weave::BalanceMixColumn(shares, c);
     if (!b.numeric) {
         ShowConversionError(FromStd(shares[static_cast<size_t>(b.badClass)]));
         return std::nullopt;
     }
     bool changed = false;
-    for (int k = 0; k < english::kMixClasses; ++k) {
+    for (int k = 0; k < weave::kMixClasses; ++k) {
         QLineEdit* edit = edt_percent[static_cast<size_t>(k)][static_cast<size_t>(m)];
         const QString text = FromStd(b.texts[static_cast<size_t>(k)]);
         const bool rewritten = edit->text() != text;

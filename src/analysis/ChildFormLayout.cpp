@@ -3,10 +3,10 @@
 // out for a 1024 x 768 screen.
 #include "analysis/ChildForm.h"
 #include "platform/QtStrings.h"
-#include "analysis/EditionProfile.h"
+#include "weave/EditionProfile.h"
 #include "analysis/ChildFormTexts.h"
 #include "analysis/FormLook.h"
-#include "analysis/FormTexts.h"
+#include "weave/FormTexts.h"
 #include "analysis/UpDown.h"
 #include "platform/HtmlView.h"
 

@@ -5,7 +5,7 @@
 // Pellworth keep the class library's two-part form "tooltip|status text";
 // a null pointer means the control has no hint in that program.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "compare/CompareForm.h"
 
-#include "analysis/FormTexts.h"
+#include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
 
-#include "analysis/Report.h"
+#include "weave/Report.h"
 #include "platform/HtmlView.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // start-up and shown modally as often as the user asks; nothing in it is
 // reset between showings.
 
-#include "analysis/Compare.h"
+#include "weave/Compare.h"
 #include "platform/Services.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 // cascade and arrange the minimized windows. Qt's own tiling knows no
 // orientation, so the windows are placed by platform/MdiLayout.h.
 
-#include "platform/MdiLayout.h"
+#include "platform/core/MdiLayout.h"
 
 class QMdiArea;
 

@@ -3,7 +3,7 @@
 // product's web address as a link and keeps a one-line update record, whose
 // double-click shows or hides a picture in the upper panel.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 #include "platform/Services.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/QtServices.h"
-#include "platform/ReportFolder.h"
+#include "platform/core/ReportFolder.h"
 #include "shell/AboutForm.h"
 #include "shell/Main.h"
 #include "shell/MainTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The program entry shared by Pellworth and enPellworth.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 
 class TMainForm;
 

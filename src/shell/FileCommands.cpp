@@ -4,7 +4,7 @@
 
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
-#include "analysis/FormTexts.h"
+#include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
 
 #include <QAction>
@@ -140,6 +140,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    history::WriteHistoryFile(platform::LocalPath(HistoryIniPath), FileHistory, history::WriteForm::Close);
+    weave::history::WriteHistoryFile(platform::LocalPath(HistoryIniPath), FileHistory, weave::history::WriteForm::Close);
     event->accept();
 }

@@ -1,8 +1,8 @@
 #include "shell/Main.h"
 
 #include "platform/Application.h"
-#include "analysis/EditionProfile.h"
-#include "platform/ReportFolder.h"
+#include "weave/EditionProfile.h"
+#include "platform/core/ReportFolder.h"
 #include "platform/SingleInstance.h"
 #include "shell/Glyphs.h"
 #include "shell/MainTexts.h"

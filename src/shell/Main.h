@@ -2,9 +2,9 @@
 // The MDI frame of both programs: menus, speed bar, status bar with the
 // loading progress bar, the paths found at start and the file history slots.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 #include "platform/Services.h"
-#include "shell/history/FileHistory.h"
+#include "weave/FileHistory.h"
 
 #include <QList>
 #include <QPointer>
@@ -81,7 +81,7 @@ public:
     int BrowserCount = 0;
     bool StartShown = false;
     QProgressBar* StatusProgress = nullptr;
-    history::Slots FileHistory; // paths in UTF-8
+    weave::history::Slots FileHistory; // paths in UTF-8
     QString HistoryIniPath;
 
     // Menus and items (an item absent from the edition stays null).

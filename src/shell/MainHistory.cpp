@@ -1,6 +1,6 @@
 // The main window's file history: read at start, entered by Open and Save,
 // shown as File menu items that reopen their cases, written at Exit and at
-// the close. The format and the rules are history_core's.
+// the close. The format and the rules are the core's (weave/FileHistory).
 #include "shell/Main.h"
 
 #include "platform/QtStrings.h"
@@ -13,29 +13,29 @@ void TMainForm::FindFileHistory()
 {
     // The file is looked up in the current directory only; without it the
     // history lives in memory for this run.
-    const history::LoadedHistory loaded = history::LoadHistoryFile(
-        platform::LocalPath(QDir(options_.currentDir).absoluteFilePath(QString::fromLatin1(history::kHistoryFileName))));
+    const weave::history::LoadedHistory loaded = weave::history::LoadHistoryFile(
+        platform::LocalPath(QDir(options_.currentDir).absoluteFilePath(QString::fromLatin1(weave::history::kHistoryFileName))));
     FileHistory = loaded.entries;
     HistoryIniPath = QFile::decodeName(loaded.iniPath.c_str());
 }
 
 void TMainForm::LoadFileHistory()
 {
-    const int n = history::CountFilled(FileHistory);
+    const int n = weave::history::CountFilled(FileHistory);
     SortFileHistory(n);
     ShowFileHistory(n);
 }
 
-void TMainForm::SortFileHistory(int n) { history::SortFileHistory(FileHistory, n); }
+void TMainForm::SortFileHistory(int n) { weave::history::SortFileHistory(FileHistory, n); }
 
 namespace {
 
-void FillHistoryItems(TMainForm& main, const std::vector<history::MenuEntry>& entries)
+void FillHistoryItems(TMainForm& main, const std::vector<weave::history::MenuEntry>& entries)
 {
     for (std::size_t i = 0; i < main.File_history.size(); ++i) {
         QAction* item = main.File_history[i];
         const bool filled = i < entries.size();
-        item->setText(filled ? platform::FromStd(history::MenuText(entries[i].caption)) : QString());
+        item->setText(filled ? platform::FromStd(weave::history::MenuText(entries[i].caption)) : QString());
         item->setData(filled ? platform::FromStd(entries[i].path) : QString());
         item->setVisible(filled);
     }
@@ -47,21 +47,21 @@ void FillHistoryItems(TMainForm& main, const std::vector<history::MenuEntry>& en
 void TMainForm::ShowFileHistory(int n)
 {
     if (n <= 0) return;
-    FillHistoryItems(*this, history::ShowFileHistory(FileHistory, n));
+    FillHistoryItems(*this, weave::history::ShowFileHistory(FileHistory, n));
 }
 
-void TMainForm::RebuildFileHistory(int n) { FillHistoryItems(*this, history::RebuildFileHistory(FileHistory, n)); }
+void TMainForm::RebuildFileHistory(int n) { FillHistoryItems(*this, weave::history::RebuildFileHistory(FileHistory, n)); }
 
 void TMainForm::AddFileHistory(const QString& path)
 {
-    if (const std::optional<int> n = history::AddFileHistory(FileHistory, platform::ToStd(path)))
+    if (const std::optional<int> n = weave::history::AddFileHistory(FileHistory, platform::ToStd(path)))
         RebuildFileHistory(*n);
 }
 
 void TMainForm::FileHistoryClick(int item)
 {
     const QString path = File_history[static_cast<std::size_t>(item)]->data().toString();
-    if (history::HasCaseFileExtension(platform::ToStd(path))) {
+    if (weave::history::HasCaseFileExtension(platform::ToStd(path))) {
         OpenCaseFile(path);
         return;
     }
@@ -73,6 +73,6 @@ void TMainForm::FileHistoryClick(int item)
 
 void TMainForm::FileExit()
 {
-    history::WriteHistoryFile(platform::LocalPath(HistoryIniPath), FileHistory, history::WriteForm::Exit);
+    weave::history::WriteHistoryFile(platform::LocalPath(HistoryIniPath), FileHistory, weave::history::WriteForm::Exit);
     close();
 }

@@ -3,7 +3,7 @@
 // menu item and speed button. Pellworth hints come in the class library's
 // two-part form "short|long"; enPellworth hints have one part.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // print and output to a file.
 #include "shell/Main.h"
 
-#include "analysis/CaseFileReader.h"
+#include "weave/CaseFileReader.h"
 #include "analysis/ChildForm.h"
-#include "analysis/FormTexts.h"
+#include "weave/FormTexts.h"
 #include "platform/HtmlView.h"
 #include "platform/QtStrings.h"
 #include "shell/MainTexts.h"
@@ -82,7 +82,7 @@ bool TMainForm::FileOpen()
     const QString chosen = options_.services.dialogs->OpenFileName(request);
     if (chosen.isEmpty()) return false;
 
-    if (!history::HasCaseFileExtension(platform::ToStd(chosen))) {
+    if (!weave::history::HasCaseFileExtension(platform::ToStd(chosen))) {
         const shell::FileMessages& t = shell::FileTexts(options_.edition);
         options_.services.dialogs->MessageBeep(platform::MB_ICONSTOP);
         options_.services.dialogs->MessageBox(platform::Utf8(t.unknownType), platform::Utf8(t.errorCaption),

@@ -2,7 +2,7 @@
 // Qt's own texts in the edition's language: the buttons of message boxes and
 // the file and print dialogs.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 
 class QTranslator;
 

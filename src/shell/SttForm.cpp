@@ -3,8 +3,8 @@
 #include "platform/QtStrings.h"
 #include "shell/MainTexts.h"
 
-#include "platform/Codepage.h"
-#include "shell/history/FileHistory.h"
+#include "platform/core/Codepage.h"
+#include "weave/FileHistory.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -149,7 +149,7 @@ TStartForm::~TStartForm() = default;
 
 void TStartForm::FormCreate(const QString& historyFile)
 {
-    const history::LoadedHistory loaded = history::LoadHistoryFile(QFile::encodeName(historyFile).toStdString());
+    const weave::history::LoadedHistory loaded = weave::history::LoadHistoryFile(QFile::encodeName(historyFile).toStdString());
     for (size_t i = 0; i < FileHistory.size(); ++i) FileHistory[i] = QString::fromStdString(loaded.entries[i]);
     int n = 0;
     for (const QString& entry : FileHistory)
@@ -279,7 +279,7 @@ bool TStartForm::RecentCaseFile(int position, QString& path)
 {
     if (position < 1 || position > static_cast<int>(FileHistory.size())) return false;
     path = FileHistory[static_cast<size_t>(position - 1)];
-    if (history::HasCaseFileExtension(path.toStdString())) return true;
+    if (weave::history::HasCaseFileExtension(path.toStdString())) return true;
     ReportNotCaseFile();
     return false;
 }

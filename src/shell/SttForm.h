@@ -8,7 +8,7 @@
 // reader for a recent file); when that fails, the main window runs the dialog
 // again and the user finds it as it was. RunUntilDone does this loop.
 
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 #include "platform/Services.h"
 
 #include <QDialog>

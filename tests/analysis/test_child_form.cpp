@@ -6,9 +6,9 @@
 #include "golden_case.h"
 #include "window_fixture.h"
 
-#include "analysis/CaseFieldTable.h"
+#include "weave/CaseFieldTable.h"
 #include "analysis/FormLook.h"
-#include "analysis/Report.h"
+#include "weave/Report.h"
 #include "analysis/UpDown.h"
 #include "platform/HtmlView.h"
 

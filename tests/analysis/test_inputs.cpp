@@ -8,10 +8,10 @@
 #include "golden_case.h"
 #include "window_fixture.h"
 
-#include "analysis/Report.h"
+#include "weave/Report.h"
 #include "analysis/UpDown.h"
 #include "platform/HtmlHelp.h"
-#include "platform/testing/HelpRecorder.h"
+#include "HelpRecorder.h"
 
 #include <QAction>
 #include <QApplication>

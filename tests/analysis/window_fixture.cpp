@@ -1,6 +1,6 @@
 #include "window_fixture.h"
 
-#include "analysis/Report.h"
+#include "weave/Report.h"
 
 #include <QApplication>
 #include <QCoreApplication>

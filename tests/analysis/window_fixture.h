@@ -4,7 +4,7 @@
 // edition, so each test runs for both programs.
 
 #include "analysis/ChildForm.h"
-#include "analysis/Edition.h"
+#include "weave/Edition.h"
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
 

@@ -3,7 +3,7 @@
 // the program goes on.
 
 #include "platform/Application.h"
-#include "platform/Convert.h"
+#include "platform/core/Convert.h"
 #include "platform/testing/FakeServices.h"
 
 #include <QKeyEvent>

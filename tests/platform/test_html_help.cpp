@@ -3,7 +3,7 @@
 // substitute viewer shows contents, index and the topic of a context id.
 
 #include "platform/HtmlHelp.h"
-#include "platform/testing/HelpRecorder.h"
+#include "HelpRecorder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // forward, pages in the system code page, the report's watermark opacity,
 // save as and printing.
 
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
 

@@ -2,7 +2,7 @@
 // its emptying at start, which deletes regular files only and never follows
 // a link.
 
-#include "platform/ReportFolder.h"
+#include "platform/core/ReportFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,24 @@
+#pragma once
+// The case file (*.WEA): one analysis as its window shows it, one value or
+// group of values per line, "???" for an empty descriptive or result text.
+// 42 lines in the Chinese edition, the same first 40 in the English one.
+
+#include "weave/CaseFields.h"
+#include "weave/Edition.h"
+#include "weave/FileResult.h"
+
+#include <string>
+
+namespace weave {
+
+// The file's text in UTF-8 with "\n" line ends. f.date is the picker's date
+// already in the short date format; f.title is the heading of panel_title.
+std::string CaseFileText(const CaseFields& f, Edition edition);
+
+// Writes CaseFileText in the system code page with CR LF line ends. The text
+// goes to a temporary file beside `path`, which is renamed over the target
+// only once it is complete, so a failed save leaves an existing file as it
+// was. On failure the result carries a message naming the file and the cause.
+FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition edition);
+
+} // namespace weave

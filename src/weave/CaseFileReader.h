@@ -1,0 +1,76 @@
+#pragma once
+// Reading a case file (*.WEA) into an analysis window's texts. The whole file
+// is read and checked first; only a file that reads without error gives
+// fields, so a window is never left half filled. Plain C++, no Qt: the main
+// window moves the result into a new analysis window.
+
+#include "weave/CaseFields.h"
+#include "weave/CaseLines.h"
+#include "weave/Edition.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace weave {
+
+enum class CaseReadError {
+    None,
+    CannotOpen, // missing or unreadable: "the file does not exist" message
+    NotCaseFile, // a folder, FIFO or device, too large, not text, empty, or line 1 not 1, 2 or 3
+    Conversion, // a value that must be a number is none: the line and value are told
+};
+
+struct CaseReadResult {
+    CaseReadError error = CaseReadError::None;
+    int line = 0;          // Conversion: the file's line (1-based)
+    std::string value;     // Conversion: the value as the file holds it
+    bool wantedInteger = false; // Conversion: an integer was expected, else a number
+
+    // The start values with every value of the file over them.
+    CaseFields fields;
+    // Per entry of CaseFieldTable(): the file gave this field. A field the
+    // file does not reach (a short file, a short line, lines 41-42 in
+    // enPellworth) keeps its start value.
+    std::vector<bool> present;
+
+    int newAnaType = 0; // the main window's NewAnaType: 0 = A, 1 = B, 2 = C
+
+    // Up-down positions from the values, each only when its value was read:
+    // N rounded up, w x 100, g x 10 and PHF x 100 rounded up, computed from
+    // the decimal text exactly (0.55 gives 55, not 56).
+    std::optional<int> udNlan;
+    std::optional<int> udWidth;
+    std::optional<int> udGrad;
+    std::array<std::optional<int>, kMovements> udPHF;
+
+    // From line 15: whether lab_grade, edt_grad, UD_grad and lab_unit3 are
+    // enabled (terrain item index not 0); nullopt when the line is missing.
+    std::optional<bool> gradeEnabled;
+
+    explicit operator bool() const { return error == CaseReadError::None; }
+    // Whether the file gave the field of this key (grid cells: class, movement).
+    bool Present(const std::string& key, int cls = -1, int mov = -1) const;
+};
+
+// Reads the lines of a case file over the start values of a new window.
+// Pellworth takes lines 1 to 42, enPellworth lines 1 to 40; lines after those
+// and values beyond those of a line are ignored.
+CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start);
+
+// Loads the file (LoadCaseLines: regular files only, without blocking, size
+// cap, strict Big5) and parses it.
+CaseReadResult ReadCaseFile(const std::string& path, Edition edition, const CaseFields& start);
+
+// The value of a decimal text times 10^scale, rounded up, computed on the
+// digits; nullopt for a text that is no number. Clamped to the int range.
+std::optional<int> CeilScaled(std::string_view text, int scale);
+
+// The stop box for a failed read: text and caption (the caption of the file
+// errors, "錯誤訊息視窗" / "ERROR"). The conversion text names the file, the
+// line and the value.
+std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path);
+const char* CaseReadCaption(Edition edition);
+
+} // namespace weave

@@ -1,0 +1,51 @@
+#pragma once
+// The weaving calculation on a window's texts: passenger-car equivalents and
+// fhv from the vehicle mix, then flows, speeds, type of operation, densities
+// and levels of service. Texts in, texts out, exactly as the window shows them.
+
+#include "weave/CaseFields.h"
+#include "weave/Edition.h"
+#include "weave/ParamTables.h"
+
+#include <array>
+#include <string>
+
+namespace weave {
+
+struct PceResult {
+    std::array<float, kMovements> mixSum{}; // per movement, kept by the window
+};
+
+// Recomputes the sixteen PCE texts and the four fhv texts from the vehicle
+// mix, the terrain and the grade. Returns the mix sums. Throws
+// platform::ConversionError for a share or grade that is no number.
+PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu);
+
+// fhv text of one movement from its class shares and PCEs.
+std::string ComputeFhv(const float* shares, const float* pces, int count);
+
+// fw from the geometry texts.
+float LookupFw(const FwTable& table, const CaseFields& f);
+
+// The whole calculation. When the weaving flow is not positive the results
+// from the type of operation on keep their texts. Throws
+// platform::ConversionError for an input text that is no number.
+void CalculateWeaving(CaseFields& f, const FwTable& fw, Edition edition);
+
+// The worse of two levels "A".."F"; an unknown letter counts as better than A.
+std::string CombineLos(const std::string& weaving, const std::string& nonWeaving);
+
+// Level of service of the weaving and of the non-weaving traffic from its
+// speed in kph; a speed on a bound belongs to the better level.
+const char* WeavingLos(float Sw);
+const char* NonWeavingLos(float Snw);
+
+// The maximum 15-minute flow text from the total flow v: rounded up to 0.01,
+// then to a whole number half up (Pellworth) or shown with 8 digits
+// (enPellworth).
+std::string MaxFlowText(float v, Edition edition);
+
+// floor(x * 10^n + 0.5) / 10^n.
+double RoundHalfUp(double x, int n);
+
+} // namespace weave

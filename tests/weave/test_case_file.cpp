@@ -1,0 +1,174 @@
+#include "weave/CaseFile.h"
+#include "weave/FormTexts.h"
+#include "golden_case.h"
+#include "platform/core/Codepage.h"
+
+#include "FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+using namespace weave;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder with one previous case file in it.
+class SaveCase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string templ = (fs::temp_directory_path() / "case-XXXXXX").string();
+        dir_ = ::mkdtemp(templ.data());
+        target_ = (dir_ / "old.WEA").string();
+        std::ofstream(target_, std::ios::binary) << kOld;
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    // The folder holds the target and nothing else (no temporary left over).
+    void ExpectOnlyTarget() const
+    {
+        size_t n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            ++n;
+            EXPECT_EQ(e.path().filename(), "old.WEA");
+        }
+        EXPECT_EQ(n, 1u);
+    }
+
+    static constexpr const char* kOld = "1\r\nprevious case\r\n";
+    fs::path dir_;
+    std::string target_;
+    CaseFields fields_ = NewCaseFields(Edition::Chinese, "2024/3/5");
+};
+
+} // namespace
+
+TEST(CaseFileText, LineCountsAndTheCommonFirstForty)
+{
+    CaseFields f = NewCaseFields(Edition::Chinese, "2024/3/5");
+    f.title = AnalysisHeading(Edition::English);
+    const std::string zh = CaseFileText(f, Edition::Chinese);
+    const std::string en = CaseFileText(f, Edition::English);
+    auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    EXPECT_EQ(lines(zh), 42);
+    EXPECT_EQ(lines(en), 40);
+    EXPECT_EQ(zh.compare(0, en.size(), en), 0);
+    EXPECT_EQ(zh.substr(en.size()), "1.0\n0\n"); // fw and the overall density
+}
+
+TEST(CaseFileText, EmptyMarkOnlyOnDescriptiveAndResultLines)
+{
+    CaseFields f = NewCaseFields(Edition::Chinese, "");
+    f.title.clear();
+    f.fsp.clear();
+    f.fw.clear();
+    f.awden.clear();
+    f.cap15.clear();
+    std::istringstream in(CaseFileText(f, Edition::Chinese));
+    std::vector<std::string> line{""}; // 1-based
+    for (std::string s; std::getline(in, s);) line.push_back(s);
+    ASSERT_EQ(line.size(), 43u);
+    EXPECT_EQ(line[2], "");    // heading
+    EXPECT_EQ(line[5], "");    // date
+    EXPECT_EQ(line[17], " ");  // free-flow speed and its blank
+    EXPECT_EQ(line[40], "???"); // capacity
+    EXPECT_EQ(line[41], "");   // fw
+    EXPECT_EQ(line[42], "");   // overall density
+    for (int n : {3, 4, 6, 7, 8, 9, 10, 11, 31, 39}) EXPECT_EQ(line[n], "???") << "line " << n;
+}
+
+TEST_F(SaveCase, ReplacesThePreviousFileAndKeepsItsPermissions)
+{
+    ::chmod(target_.c_str(), 0640);
+    const FileResult r = SaveCaseFile(target_, fields_, Edition::Chinese);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(ReadBytes(target_), platform::ToCrLf(platform::ToAnsi(CaseFileText(fields_, Edition::Chinese))));
+    struct stat st {};
+    ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ExpectOnlyTarget();
+}
+
+TEST_F(SaveCase, SaveThroughALinkReplacesTheLinkedFile)
+{
+    const std::string link = (dir_ / "link.WEA").string();
+    fs::create_symlink(target_, link);
+    ASSERT_TRUE(SaveCaseFile(link, fields_, Edition::English).ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target_), platform::ToCrLf(platform::ToAnsi(CaseFileText(fields_, Edition::English))));
+}
+
+TEST_F(SaveCase, MissingFolderFailsWithAMessagePerEdition)
+{
+    const std::string path = (dir_ / "gone" / "new.WEA").string();
+    const FileResult zh = SaveCaseFile(path, fields_, Edition::Chinese);
+    EXPECT_FALSE(zh.ok);
+    EXPECT_EQ(zh.message.rfind("無法儲存檔案：" + path, 0), 0u) << zh.message;
+    const FileResult en = SaveCaseFile(path, fields_, Edition::English);
+    EXPECT_FALSE(en.ok);
+    EXPECT_EQ(en.message.rfind("Cannot save the file: " + path, 0), 0u) << en.message;
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
+    EXPECT_EQ(ReadBytes(target_), kOld);
+}
+
+// No new file can be made beside the target: a read-only folder, or for
+// root, whom permissions do not bind, no free file descriptor.
+TEST_F(SaveCase, FolderThatTakesNoNewFileLeavesThePreviousFile)
+{
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    FileResult r;
+    if (::geteuid() != 0) {
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        r = SaveCaseFile(target_, fields_, Edition::English);
+    } else {
+        // The code page conversion loads its tables on first use, which
+        // needs files of its own; a running program has long done so.
+        platform::ToAnsi("");
+        // The lowest free descriptor becomes the limit, so the next open fails.
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit none = old;
+        none.rlim_cur = static_cast<rlim_t>(lowest);
+        const int lowered = ::setrlimit(RLIMIT_NOFILE, &none);
+        r = SaveCaseFile(target_, fields_, Edition::English);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        ASSERT_EQ(lowered, 0);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(target_), std::string::npos);
+    EXPECT_EQ(ReadBytes(target_), kOld);
+}
+
+// A disk that fills up in the middle of the write: the old file stays whole
+// and the half-written temporary is removed.
+TEST_F(SaveCase, WriteThatFailsHalfwayLeavesThePreviousFile)
+{
+    FileResult r;
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.ok());
+        r = SaveCaseFile(target_, fields_, Edition::Chinese);
+    }
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(target_), std::string::npos);
+    EXPECT_EQ(ReadBytes(target_), kOld);
+    ExpectOnlyTarget();
+}

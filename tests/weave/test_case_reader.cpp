@@ -1,0 +1,401 @@
+// Reading case files back: the writer's golden files, both programs' line
+// counts, "???", blanks inside texts, line ends, up-down positions, dates and
+// every refusal.
+
+#include "weave/CaseDate.h"
+#include "weave/CaseFieldTable.h"
+#include "weave/CaseFile.h"
+#include "weave/CaseFileReader.h"
+#include "weave/FormTexts.h"
+#include "golden_case.h"
+#include "platform/core/Codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace weave;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGolden = PELLWORTH_GOLDEN_DIR;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    return DecodeCaseLines(platform::ToAnsi(text)).lines;
+}
+
+// A new window's fields with marks that show which were left alone.
+CaseFields Start(Edition edition)
+{
+    CaseFields f = NewCaseFields(edition, "START-DATE");
+    f.fw = "START-FW";
+    f.awden = "START-D";
+    return f;
+}
+
+// The 42 lines of a Pellworth file of a fresh window, changeable by line.
+std::vector<std::string> FreshLines()
+{
+    return Lines(CaseFileText(NewCaseFields(Edition::Chinese, "2024/3/5"), Edition::Chinese));
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* end)
+{
+    std::string text;
+    for (const std::string& l : lines) text += l + end;
+    return text;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string templ = (fs::temp_directory_path() / "reader-XXXXXX").string();
+        path_ = ::mkdtemp(templ.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string Put(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = (path_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+} // namespace
+
+class GoldenRead : public ::testing::TestWithParam<const char*> {};
+
+// A file written by the writer, read and written again by the same program,
+// gives the same bytes, with CR LF or bare LF line ends.
+TEST_P(GoldenRead, ReadBackAndWrittenAgainByteExact)
+{
+    const std::string dir = kGolden + "/" + GetParam();
+    const Edition edition = LoadGoldenCase(dir + "/fields.txt").edition;
+    const std::string bytes = ReadBytes(dir + "/expected.WEA");
+    TempDir tmp;
+    std::string lf = bytes;
+    std::erase(lf, '\r');
+    for (const std::string& path : {dir + "/expected.WEA", tmp.Put("lf.WEA", lf)}) {
+        SCOPED_TRACE(path);
+        const CaseReadResult r = ReadCaseFile(path, edition, Start(edition));
+        ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
+        EXPECT_TRUE(std::all_of(r.present.begin(), r.present.end(), [](bool p) { return p; }) ||
+                    edition == Edition::English);
+        EXPECT_EQ(platform::ToCrLf(platform::ToAnsi(CaseFileText(r.fields, edition))), bytes);
+        const std::string again = tmp.File("again.WEA");
+        ASSERT_TRUE(SaveCaseFile(again, r.fields, edition));
+        EXPECT_EQ(ReadBytes(again), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenRead, ::testing::Values("new_zh", "new_en", "calc_zh", "calc_en", "odd_inputs_zh"));
+
+TEST(CaseReader, FortyAndFortyTwoLinesInEitherProgram)
+{
+    const std::vector<std::string> zh = DecodeCaseLines(ReadBytes(kGolden + "/calc_zh/expected.WEA")).lines;
+    ASSERT_EQ(zh.size(), 42u);
+    const std::vector<std::string> en(zh.begin(), zh.begin() + 40);
+
+    // Pellworth reading a 42-line file takes fw and the overall density.
+    CaseReadResult r = ParseCaseLines(zh, Edition::Chinese, Start(Edition::Chinese));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.fields.fw, "0.93333");
+    EXPECT_EQ(r.fields.awden, "44.24");
+    // enPellworth ignores lines 41-42.
+    r = ParseCaseLines(zh, Edition::English, Start(Edition::English));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.fields.fw, "START-FW");
+    EXPECT_EQ(r.fields.awden, "START-D");
+    EXPECT_FALSE(r.Present("fw"));
+    EXPECT_EQ(r.fields.cap15, "7523");
+    // Pellworth reading a 40-line file keeps its start values for them.
+    r = ParseCaseLines(en, Edition::Chinese, Start(Edition::Chinese));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.fields.fw, "START-FW");
+    EXPECT_EQ(r.fields.awden, "START-D");
+    EXPECT_FALSE(r.Present("awden"));
+    EXPECT_TRUE(r.Present("cap15"));
+    EXPECT_EQ(r.fields.wavs, "50.681");
+}
+
+TEST(CaseReader, TextsQuestionMarksAndBlanks)
+{
+    std::vector<std::string> lines = FreshLines();
+    lines[1] = "???";                          // heading: "???" is no empty mark here
+    lines[2] = "Pat  O'Neil  &  Co";           // two blanks inside a one-value line
+    lines[3] = "   ";                          // a text of blanks
+    lines[10] = "Weaving  check ";             // trailing blank kept
+    lines[16] = "  104  ";                     // free-flow speed without its blanks
+    lines[30] = "unconstrained";
+    lines[35] = "???";                         // weaving level of service: empty
+    lines[40] = "???";                         // fw: taken as it is
+    lines[41] = "???";
+    const CaseReadResult r = ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.fields.title, "???");
+    EXPECT_EQ(r.fields.anaman, "Pat  O'Neil  &  Co");
+    EXPECT_EQ(r.fields.compan, "   ");
+    EXPECT_EQ(r.fields.anatime, "");
+    EXPECT_EQ(r.fields.prodescript, "Weaving  check ");
+    EXPECT_EQ(r.fields.fsp, "104");
+    EXPECT_EQ(r.fields.optype, "unconstrained");
+    EXPECT_EQ(r.fields.wlev, "");
+    EXPECT_EQ(r.fields.fw, "???");
+    EXPECT_EQ(r.fields.awden, "???");
+    EXPECT_EQ(r.fields.date, "2024/3/5"); // the date stays a text
+    // Six blanks: four empty PCE values, each in its place.
+    EXPECT_EQ(r.fields.pcu[2], (Row4{"", "", "", ""}));
+    EXPECT_TRUE(r.Present("pcu", 2, 3));
+}
+
+TEST(CaseReader, TypeCodeUpDownsAndDropDowns)
+{
+    struct Case {
+        int line;
+        std::string text;
+        std::function<void(const CaseReadResult&)> check;
+    };
+    const Case cases[] = {
+        {1, "2", [](const CaseReadResult& r) { EXPECT_EQ(r.newAnaType, 1); EXPECT_EQ(r.fields.anaType, 2); }},
+        {1, " 3 ", [](const CaseReadResult& r) { EXPECT_EQ(r.newAnaType, 2); }},
+        {12, "2.2  800", [](const CaseReadResult& r) { EXPECT_EQ(r.udNlan, 3); EXPECT_EQ(r.fields.wvlen, "800"); }},
+        {13, "0.55  1.5", [](const CaseReadResult& r) { EXPECT_EQ(r.udWidth, 55); EXPECT_EQ(r.fields.width, "0.55"); }},
+        {13, "3.75  2.0", [](const CaseReadResult& r) { EXPECT_EQ(r.udWidth, 375); }},
+        {16, "3.5  110", [](const CaseReadResult& r) { EXPECT_EQ(r.udGrad, 35); EXPECT_EQ(r.fields.limit, "110"); }},
+        {16, "-2.55  95", [](const CaseReadResult& r) { EXPECT_EQ(r.udGrad, -25); }},
+        {19, "0.9  0.85  0.95  1",
+         [](const CaseReadResult& r) {
+             EXPECT_EQ(r.udPHF[0], 90);
+             EXPECT_EQ(r.udPHF[1], 85);
+             EXPECT_EQ(r.udPHF[2], 95);
+             EXPECT_EQ(r.udPHF[3], 100);
+         }},
+        // A shorter line leaves the fields of its missing values.
+        {19, "0.8  0.7",
+         [](const CaseReadResult& r) {
+             EXPECT_EQ(r.udPHF[1], 70);
+             EXPECT_EQ(r.udPHF[2], std::nullopt);
+             EXPECT_EQ(r.fields.PHF[2], "0.9");
+             EXPECT_FALSE(r.Present("PHF", -1, 2));
+         }},
+        {18, "100  200  300  400  500", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.flow[3], "400"); }},
+        // Values that the reader does not convert are taken as they are.
+        {18, "x  y  z  w", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.flow[0], "x"); }},
+        {14, "1", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.obs, 1); }},
+        {14, "5", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.obs, -1); }},
+        {15, "1", [](const CaseReadResult& r) { EXPECT_EQ(r.gradeEnabled, true); EXPECT_EQ(r.fields.terr, 1); }},
+        {15, "0", [](const CaseReadResult& r) { EXPECT_EQ(r.gradeEnabled, false); }},
+        {15, "-1", [](const CaseReadResult& r) { EXPECT_EQ(r.gradeEnabled, true); EXPECT_EQ(r.fields.terr, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.text);
+        std::vector<std::string> lines = FreshLines();
+        lines[static_cast<size_t>(c.line - 1)] = c.text;
+        const CaseReadResult r = ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese));
+        ASSERT_TRUE(r) << CaseReadMessage(r, Edition::Chinese, "x");
+        c.check(r);
+    }
+}
+
+TEST(CaseReader, ShortFileKeepsTheStartValues)
+{
+    const CaseFields start = Start(Edition::Chinese);
+    CaseReadResult r = ParseCaseLines({"3"}, Edition::Chinese, start);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.newAnaType, 2);
+    EXPECT_EQ(CaseFileText(r.fields, Edition::Chinese).substr(2), CaseFileText(start, Edition::Chinese).substr(2));
+    EXPECT_EQ(std::count(r.present.begin(), r.present.end(), true), 1);
+    EXPECT_EQ(r.udNlan, std::nullopt);
+    EXPECT_EQ(r.gradeEnabled, std::nullopt);
+
+    r = ParseCaseLines({"1", "T", "A", "B", "2024/3/5", "P", "R", "S", "C", "2030", "D", "4"}, Edition::Chinese, start);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.fields.nlan, "4");
+    EXPECT_EQ(r.udNlan, 4);
+    EXPECT_EQ(r.fields.wvlen, start.wvlen);
+    EXPECT_FALSE(r.Present("wvlen"));
+    EXPECT_EQ(r.fields.width, start.width);
+}
+
+TEST(CaseReader, RefusedWholeWithTheLineAndValue)
+{
+    struct Case {
+        int line;
+        std::string text;
+        CaseReadError error;
+        int errorLine;
+        std::string value;
+    };
+    const Case cases[] = {
+        {1, "0", CaseReadError::NotCaseFile, 0, ""},
+        {1, "4", CaseReadError::NotCaseFile, 0, ""},
+        {1, "", CaseReadError::NotCaseFile, 0, ""},
+        {1, "1.0", CaseReadError::NotCaseFile, 0, ""},
+        {1, "WEAVING", CaseReadError::NotCaseFile, 0, ""},
+        {12, "two  500", CaseReadError::Conversion, 12, "two"},
+        {12, "  500", CaseReadError::Conversion, 12, ""},
+        {12, "", CaseReadError::Conversion, 12, ""},
+        {13, "3,75  2.0", CaseReadError::Conversion, 13, "3,75"},
+        {14, "x", CaseReadError::Conversion, 14, "x"},
+        {15, "1.0", CaseReadError::Conversion, 15, "1.0"},
+        {16, "g  90", CaseReadError::Conversion, 16, "g"},
+        {19, "0.9  0.9  n/a  0.9", CaseReadError::Conversion, 19, "n/a"},
+        {19, "0.9  0.9  1e5000  0.9", CaseReadError::Conversion, 19, "1e5000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.text);
+        std::vector<std::string> lines = FreshLines();
+        lines[static_cast<size_t>(c.line - 1)] = c.text;
+        const CaseReadResult r = ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese));
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.line, c.errorLine);
+        EXPECT_EQ(r.value, c.value);
+        EXPECT_EQ(r.newAnaType, 0); // nothing of the file comes out
+    }
+    // Only the first error is told: the file is read in line order.
+    std::vector<std::string> lines = FreshLines();
+    lines[12] = "x  1";
+    lines[18] = "y  1  1  1";
+    EXPECT_EQ(ParseCaseLines(lines, Edition::English, Start(Edition::English)).line, 13);
+    EXPECT_EQ(ParseCaseLines({}, Edition::Chinese, Start(Edition::Chinese)).error, CaseReadError::NotCaseFile);
+}
+
+TEST(CaseReader, RefusedFiles)
+{
+    TempDir tmp;
+    const std::string good = platform::ToAnsi(Join(FreshLines(), "\r\n"));
+    fs::create_directory(tmp.File("folder.WEA"));
+    ASSERT_EQ(::mkfifo(tmp.File("fifo.WEA").c_str(), 0600), 0);
+    const std::pair<std::string, CaseReadError> cases[] = {
+        {tmp.File("missing.WEA"), CaseReadError::CannotOpen},
+        {tmp.Put("empty.WEA", ""), CaseReadError::NotCaseFile},
+        {tmp.Put("nul.WEA", "1\r\n\0title\r\n"s), CaseReadError::NotCaseFile},
+        {tmp.Put("binary.WEA", "1\r\n\x80\x80\xFF\r\n"), CaseReadError::NotCaseFile},
+        {tmp.File("folder.WEA"), CaseReadError::NotCaseFile},
+        {tmp.File("fifo.WEA"), CaseReadError::NotCaseFile}, // without blocking
+        {tmp.Put("huge.WEA", good + std::string(kMaxCaseFileBytes, ' ')), CaseReadError::NotCaseFile},
+        {tmp.Put("good.WEA", good), CaseReadError::None},
+    };
+    for (const auto& [path, error] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ReadCaseFile(path, Edition::Chinese, Start(Edition::Chinese)).error, error);
+    }
+}
+
+TEST(CaseReader, Messages)
+{
+    CaseReadResult r;
+    r.error = CaseReadError::CannotOpen;
+    EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, "/x/a.WEA"), "檔案不存在，無法開啟");
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"), "File doesn't exist!Can't open file.");
+    r.error = CaseReadError::NotCaseFile;
+    EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, "/x/a.WEA"), "檔案格式錯誤，無法開啟");
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"), "Can't find file or File is unknown type!");
+    r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
+                       Start(Edition::English));
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
+              "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid floating point value");
+    const std::string zh = CaseReadMessage(r, Edition::Chinese, "/x/a.WEA");
+    EXPECT_NE(zh.find("/x/a.WEA"), std::string::npos);
+    EXPECT_NE(zh.find("第 12 行"), std::string::npos);
+    EXPECT_NE(zh.find("'two'"), std::string::npos);
+    EXPECT_STREQ(CaseReadCaption(Edition::Chinese), "錯誤訊息視窗");
+    EXPECT_STREQ(CaseReadCaption(Edition::English), "ERROR");
+}
+
+TEST(CaseReader, CeilScaledOnTheDecimalDigits)
+{
+    const struct {
+        const char* text;
+        int scale;
+        std::optional<int> expected;
+    } cases[] = {
+        {"0.55", 2, 55},  {"0.9", 2, 90},          {"3.5", 1, 35},          {"2.2", 0, 3},
+        {"2", 0, 2},      {"0.001", 2, 1},         {"-0.55", 1, -5},        {"-0.0", 2, 0},
+        {" 3.75 ", 2, 375}, {"1e2", 0, 100},       {"0.5e-1", 2, 5},        {"1.", 0, 1},
+        {".5", 0, 1},     {"+4.10", 1, 41},        {"0.29", 2, 29},         {"1.15", 2, 115},
+        {"1e999", 0, INT_MAX}, {"-1e999", 0, INT_MIN}, {"1e-999", 2, 1},    {"99999999999999999999", 0, INT_MAX},
+        {"", 0, std::nullopt}, {"abc", 0, std::nullopt}, {"1e", 0, std::nullopt}, {"1.2.3", 0, std::nullopt},
+        {"-", 0, std::nullopt}, {"1 2", 0, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CeilScaled(c.text, c.scale), c.expected) << c.text;
+}
+
+TEST(CaseDate, FormatsAndTheCenturyWindow)
+{
+    const struct {
+        const char* text;
+        const char* format;
+        bool ok;
+        CalendarDate date;
+    } cases[] = {
+        {"2024/3/5", "yyyy/M/d", true, {2024, 3, 5}},
+        {"3/5/2024", "M/d/yyyy", true, {2024, 3, 5}},
+        {"3/5/2024", "d/M/yyyy", true, {2024, 5, 3}},
+        {"03/05/24", "MM/dd/yy", true, {2024, 3, 5}},
+        {"3/5/24", "M/d/yy", true, {2024, 3, 5}},   // not 1924
+        {"3/5/43", "M/d/yy", true, {2043, 3, 5}},   // the window's last year
+        {"3/5/44", "M/d/yy", true, {1944, 3, 5}},   // its first
+        {"3/5/99", "M/d/yy", true, {1999, 3, 5}},
+        {"2024-03-05", "yyyy-MM-dd", true, {2024, 3, 5}},
+        {"2024年3月5日", "yyyy'年'M'月'd'日'", true, {2024, 3, 5}},
+        {" 2024/3/5 ", "yyyy/M/d", true, {2024, 3, 5}},
+        {"2024/2/29", "yyyy/M/d", true, {2024, 2, 29}},
+        {"2023/2/29", "yyyy/M/d", false, {}},
+        {"2024/13/1", "yyyy/M/d", false, {}},
+        {"2024/3/5x", "yyyy/M/d", false, {}},
+        {"2024-3-5", "yyyy-MM-dd", false, {}},
+        {"Tue 3/5/2024", "ddd M/d/yyyy", true, {2024, 3, 5}},
+        // The C locale's short format names the month.
+        {"5 Mar 2024", "d MMM yyyy", true, {2024, 3, 5}},
+        {"14 Dec 2026", "d MMM yyyy", true, {2026, 12, 14}},
+        {"5 March 2024", "d MMMM yyyy", true, {2024, 3, 5}},
+        {"5 Mrz 2024", "d MMM yyyy", false, {}},
+        {"", "yyyy/M/d", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.format);
+        CalendarDate got;
+        EXPECT_EQ(ParseDate(c.text, c.format, 2024, got), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(got, c.date);
+        }
+    }
+}
+
+TEST(CaseDate, ShortFormatFirstThenTheUnambiguousFormsThenToday)
+{
+    const CalendarDate today{2024, 3, 5};
+    const struct {
+        const char* text;
+        const char* shortFormat;
+        CalendarDate date;
+        bool fellBack;
+    } cases[] = {
+        {"5/3/2024", "d/M/yyyy", {2024, 3, 5}, false},
+        {"2023/12/31", "d/M/yyyy", {2023, 12, 31}, false},
+        {"2023-12-31", "M/d/yy", {2023, 12, 31}, false},
+        {"31.12.2023", "M/d/yy", {2024, 3, 5}, true},
+        {"", "yyyy/M/d", {2024, 3, 5}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CaseDateReading r = ReadCaseDate(c.text, c.shortFormat, today);
+        EXPECT_EQ(r.date, c.date);
+        EXPECT_EQ(r.fellBack, c.fellBack);
+    }
+}
