@@ -59,8 +59,13 @@ int main(int argc, char** argv)
 
     weave::FwTable fw;
     weave::PcuTable pcu;
-    if (weave::LoadFwTable(fwPath, fw) != weave::LoadResult::Ok) Fail("cannot open " + fwPath);
-    if (weave::LoadPcuTable(pcuPath, pcu) != weave::LoadResult::Ok) Fail("cannot open " + pcuPath);
+    const weave::Edition edition = english ? weave::Edition::English : weave::Edition::Chinese;
+    auto check = [edition](const weave::TableLoad& load, weave::TableKind kind, const std::string& path) {
+        if (load.error == weave::TableError::CannotOpen) Fail("cannot open " + path);
+        if (!load) Fail(weave::TableLoadMessage(load, kind, edition, path));
+    };
+    check(weave::LoadFwTable(fwPath, fw), weave::TableKind::Fw, fwPath);
+    check(weave::LoadPcuTable(pcuPath, pcu), weave::TableKind::Pcu, pcuPath);
 
     CaseFields f;
     bool fhvGiven = false;
@@ -104,7 +109,7 @@ int main(int argc, char** argv)
 
     try {
         if (!fhvGiven) weave::UpdatePceAndFhv(f, pcu);
-        weave::CalculateWeaving(f, fw, english ? weave::Edition::English : weave::Edition::Chinese);
+        weave::CalculateWeaving(f, fw, edition);
     } catch (const platform::ConversionError& e) {
         Fail(e.what());
     }

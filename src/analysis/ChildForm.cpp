@@ -158,14 +158,21 @@ void TChiForm::FormCreate()
 void TChiForm::LoadTables()
 {
     const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
-    // A missing table is told without a beep; the window is created anyway.
-    auto missing = [&](const char* message) {
-        services_.dialogs->MessageBox(Text(message), Text(t.errorCaption), platform::MB_OK | platform::MB_ICONSTOP);
+    // A table that is missing or cannot be used is told without a beep and
+    // left empty; the window is created anyway.
+    auto told = [&](const weave::TableLoad& load, weave::TableKind kind, const QString& path, const char* missing) {
+        if (load) return;
+        const QString text = load.error == weave::TableError::CannotOpen
+                                 ? Text(missing)
+                                 : FromStd(weave::TableLoadMessage(load, kind, edition_, ToStd(path)));
+        services_.dialogs->MessageBox(text, Text(t.errorCaption), platform::MB_OK | platform::MB_ICONSTOP);
     };
-    if (weave::LoadFwTable(LocalPath(context_.fwIniPath), FwTable) != weave::LoadResult::Ok) missing(t.fwMissing);
-    if (weave::LoadPcuTable(LocalPath(context_.pcuIniPath), PcuTable) != weave::LoadResult::Ok) missing(t.pcuMissing);
-    if (weave::LoadLangTable(LocalPath(context_.langIniPath), LangTable) != weave::LoadResult::Ok)
-        missing(t.langMissing);
+    told(weave::LoadFwTable(LocalPath(context_.fwIniPath), FwTable), weave::TableKind::Fw, context_.fwIniPath,
+         t.fwMissing);
+    told(weave::LoadPcuTable(LocalPath(context_.pcuIniPath), PcuTable), weave::TableKind::Pcu, context_.pcuIniPath,
+         t.pcuMissing);
+    told(weave::LoadLangTable(LocalPath(context_.langIniPath), LangTable), weave::TableKind::Lang,
+         context_.langIniPath, t.langMissing);
 }
 
 void TChiForm::CreateReportFile()

@@ -40,15 +40,16 @@ std::vector<FieldSpec> Build()
                                std::pair{"anayear", &F::anayear}, std::pair{"prodescript", &F::prodescript}})
         t.push_back(Text(key, member, line++, FileForm::EmptyMark, true, true));
 
-    auto geometry = [&](const char* key, std::string F::*member, int ln, int slot, bool tracked) {
+    auto geometry = [&](const char* key, std::string F::*member, int ln, int slot, bool tracked, Numeric numeric) {
         FieldSpec s = Text(key, member, ln, FileForm::Plain, tracked, true);
         s.slot = slot;
+        s.numeric = numeric;
         t.push_back(s);
     };
-    geometry("nlan", &F::nlan, 12, 0, true);
-    geometry("wvlen", &F::wvlen, 12, 1, true);
-    geometry("width", &F::width, 13, 0, true);
-    geometry("cross", &F::cross, 13, 1, true);
+    geometry("nlan", &F::nlan, 12, 0, true, Numeric::Whole);
+    geometry("wvlen", &F::wvlen, 12, 1, true, Numeric::Whole);
+    geometry("width", &F::width, 13, 0, true, Numeric::Decimal);
+    geometry("cross", &F::cross, 13, 1, true, Numeric::Decimal);
     auto index = [&](const char* key, int F::*member, int ln) {
         FieldSpec s{key};
         s.kind = FieldKind::Index;
@@ -60,11 +61,12 @@ std::vector<FieldSpec> Build()
     };
     index("obs", &F::obs, 14);
     index("terr", &F::terr, 15);
-    geometry("grad", &F::grad, 16, 0, true);
-    geometry("limit", &F::limit, 16, 1, false);
+    geometry("grad", &F::grad, 16, 0, true, Numeric::Decimal);
+    geometry("limit", &F::limit, 16, 1, false, Numeric::No);
     t.push_back(Text("fsp", &F::fsp, 17, FileForm::Blank));
 
-    auto row = [&](const char* key, Row4 F::*member, int ln, bool tracked, bool input, bool output = false) {
+    auto row = [&](const char* key, Row4 F::*member, int ln, bool tracked, bool input, bool output,
+                   Numeric numeric) {
         for (int m = 0; m < kMovements; ++m) {
             FieldSpec s{key};
             s.row = member;
@@ -74,6 +76,7 @@ std::vector<FieldSpec> Build()
             s.tracked = tracked;
             s.input = input;
             s.output = output;
+            s.numeric = numeric;
             t.push_back(s);
         }
     };
@@ -89,17 +92,18 @@ std::vector<FieldSpec> Build()
                 s.tracked = tracked;
                 s.input = input;
                 s.output = !input;
+                s.numeric = input ? Numeric::Decimal : Numeric::No;
                 t.push_back(s);
             }
         }
     };
-    row("flow", &F::flow, 18, true, true);
-    row("PHF", &F::PHF, 19, true, true);
-    row("p15flow", &F::p15flow, 20, true, true);
+    row("flow", &F::flow, 18, true, true, false, Numeric::Decimal);
+    row("PHF", &F::PHF, 19, true, true, false, Numeric::Decimal);
+    row("p15flow", &F::p15flow, 20, true, true, false, Numeric::No);
     grid("percent", &F::percent, 21, true, true);
     grid("pcu", &F::pcu, 25, false, false);
-    row("fhv", &F::fhv, 29, true, true, true);
-    row("eqflow", &F::eqflow, 30, false, false, true);
+    row("fhv", &F::fhv, 29, true, true, true, Numeric::Decimal);
+    row("eqflow", &F::eqflow, 30, false, false, true, Numeric::No);
 
     line = 31;
     for (auto [key, member] :

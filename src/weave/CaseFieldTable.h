@@ -27,6 +27,13 @@ enum class FileForm {
     Blank,     // followed by a blank (the free-flow speed)
 };
 
+// How the calculation converts a field's text, when it does.
+enum class Numeric {
+    No,
+    Decimal, // a decimal number
+    Whole,   // a whole number (lanes, length)
+};
+
 struct FieldSpec {
     const char* key;      // "anaman", "flow", "percent" ... (the CaseFields member)
     int cls = -1;         // class row of a grid cell, else -1
@@ -39,6 +46,7 @@ struct FieldSpec {
     bool tracked = false; // its edit's modified flag counts for the close prompt
     bool input = false;   // typed or chosen by the user
     bool output = false;  // written by the calculation (fw, PCEs, fhv, V, results)
+    Numeric numeric = Numeric::No; // converted by the calculation
     int line = 0;         // case-file line, 1..42
     int slot = 0;         // place among the line's values
     FileForm form = FileForm::Plain;

@@ -1,6 +1,7 @@
 #include "weave/CaseFileReader.h"
 
 #include "weave/CaseFieldTable.h"
+#include "weave/ShownValue.h"
 #include "platform/core/Convert.h"
 
 #include <algorithm>
@@ -56,6 +57,21 @@ CaseReadResult ConversionFailed(int line, std::string value, bool integer)
     r.value = std::move(value);
     r.wantedInteger = integer;
     return r;
+}
+
+// Whether a value the calculation converts is a number it can take. An empty
+// value, or "???", is let through as ever: the calculation tells it when it
+// meets it.
+bool Converts(const FieldSpec& spec, const std::string& value)
+{
+    if (spec.numeric == Numeric::No) return true;
+    if (!UpDownOf(spec) && (TrimBlanks(value).empty() || value == "???")) return true;
+    if (spec.numeric == Numeric::Whole) {
+        int n = 0;
+        return platform::TryStrToInt(value, n);
+    }
+    long double x = 0;
+    return platform::TryStrToFloat(value, x);
 }
 
 } // namespace
@@ -138,8 +154,15 @@ std::optional<int> CeilScaled(std::string_view text, int scale)
 
 CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
 {
+    // Any carriage returns before the line feed belong to the line end
+    // ("\r\r\n" from a file converted twice), not to the line.
+    auto line = [&lines](int n) {
+        std::string_view raw = lines[static_cast<size_t>(n - 1)];
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        return raw;
+    };
     int code = 0;
-    if (lines.empty() || !platform::TryStrToInt(lines[0], code) || code < 1 || code > 3)
+    if (lines.empty() || !platform::TryStrToInt(line(1), code) || code < 1 || code > 3)
         return Refused(CaseReadError::NotCaseFile);
 
     const std::vector<FieldSpec>& table = CaseFieldTable();
@@ -155,10 +178,7 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
     for (size_t index = 0; index < table.size(); ++index) {
         const FieldSpec& spec = table[index];
         if (spec.line > last) continue;
-        // Any carriage returns before the line feed belong to the line end
-        // ("\r\r\n" from a file converted twice), not to the value.
-        std::string_view raw = lines[static_cast<size_t>(spec.line - 1)];
-        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const std::string_view raw = line(spec.line);
         std::string value;
         if (split[static_cast<size_t>(spec.line)]) {
             std::vector<std::string>& parts = values[static_cast<size_t>(spec.line)];
@@ -192,6 +212,7 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
         case FieldKind::Text:
         case FieldKind::Date:
             if (spec.form == FileForm::EmptyMark && value == "???") value.clear();
+            if (!Converts(spec, value)) return ConversionFailed(spec.line, value, spec.numeric == Numeric::Whole);
             if (const UpDownField* upDown = UpDownOf(spec)) {
                 long double number = 0;
                 const std::optional<int> position = CeilScaled(value, upDown->scale);
@@ -233,10 +254,12 @@ std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const
     case CaseReadError::Conversion: break;
     }
     const std::string line = std::to_string(result.line);
+    // A value of thousands of digits would make the box wider than the screen.
+    const std::string value = ShownValue(result.value);
     if (zh)
-        return "檔案格式錯誤，無法開啟\n" + path + "\n第 " + line + " 行的值 '" + result.value + "' 不是有效的" +
+        return "檔案格式錯誤，無法開啟\n" + path + "\n第 " + line + " 行的值 '" + value + "' 不是有效的" +
                (result.wantedInteger ? "整數" : "數值");
-    return "Can't open file: " + path + "\nLine " + line + ": '" + result.value + "' is not a valid " +
+    return "Can't open file: " + path + "\nLine " + line + ": '" + value + "' is not a valid " +
            (result.wantedInteger ? "integer value" : "floating point value");
 }
 

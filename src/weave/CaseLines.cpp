@@ -1,11 +1,7 @@
 #include "weave/CaseLines.h"
 
 #include "platform/core/Codepage.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/core/SmallFile.h"
 
 namespace weave {
 
@@ -35,44 +31,15 @@ CaseLines DecodeCaseLines(std::string_view bytes)
 
 CaseLines LoadCaseLines(const std::string& path, std::size_t maxBytes)
 {
+    const platform::SmallFile file = platform::ReadSmallFile(path, maxBytes);
     CaseLines failed;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        failed.error = CaseLoadError::CannotOpen;
-        return failed;
+    switch (file.error) {
+    case platform::SmallFileError::None: return DecodeCaseLines(file.bytes);
+    case platform::SmallFileError::CannotOpen: failed.error = CaseLoadError::CannotOpen; break;
+    case platform::SmallFileError::NotRegular: failed.error = CaseLoadError::NotRegular; break;
+    case platform::SmallFileError::TooLarge: failed.error = CaseLoadError::TooLarge; break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        failed.error = CaseLoadError::NotRegular;
-        return failed;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
-        failed.error = CaseLoadError::TooLarge;
-        return failed;
-    }
-    std::string bytes;
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            failed.error = CaseLoadError::CannotOpen;
-            return failed;
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
-        // The file may grow while it is read.
-        if (bytes.size() > maxBytes) {
-            ::close(fd);
-            failed.error = CaseLoadError::TooLarge;
-            return failed;
-        }
-    }
-    ::close(fd);
-    return DecodeCaseLines(bytes);
+    return failed;
 }
 
 std::vector<std::string> SplitValues(std::string_view line)

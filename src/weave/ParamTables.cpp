@@ -1,51 +1,278 @@
 #include "weave/ParamTables.h"
 
+#include "weave/ShownValue.h"
+#include "platform/core/SmallFile.h"
+
+#include <clocale>
 #include <cmath>
-#include <fstream>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
+#include <locale.h>
+#include <string_view>
 
 namespace weave {
 namespace {
 
-// Formatted stream input: white space skipped before each value; the first
-// failure (end of file or a token that is no number) ends the filling.
-template <typename Table>
-void Fill(std::istream& in, Table& table)
-{
-    in.imbue(std::locale::classic());
-    for (auto& row : table.t)
-        for (auto& cell : row)
-            if (!(in >> cell)) return;
-}
-
-template <typename Table>
-LoadResult Load(const std::string& path, Table& table)
-{
-    if (path.empty()) return LoadResult::CannotOpen;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadResult::CannotOpen;
-    Fill(in, table);
-    return LoadResult::Ok;
-}
-
-template <typename Table>
-void Parse(const std::string& text, Table& table)
-{
-    std::istringstream in(text);
-    Fill(in, table);
-}
-
 using ld = long double;
+
+// What a cell may hold beyond being a finite number.
+enum class Cell { Any, Fw, Pce };
+
+Cell FwCell(int row, int col) { return row >= 1 && col >= 1 ? Cell::Fw : Cell::Any; }
+
+Cell PceCell(int row, int col)
+{
+    // Row 1 holds the passenger car's equivalents from column 2; the class
+    // blocks theirs from column 1 (column 0 is the share).
+    if (row == 1) return col >= 2 ? Cell::Pce : Cell::Any;
+    return row >= 2 && col >= 1 ? Cell::Pce : Cell::Any;
+}
+
+// White space as formatted stream input skips it.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Splits the text at white space and counts its lines.
+class Tokens {
+public:
+    explicit Tokens(std::string_view text) : text_(text) {}
+    bool Next(std::string_view& token)
+    {
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
+            if (text_[pos_] == '\n') ++line_;
+            ++pos_;
+        }
+        if (pos_ == text_.size()) return false;
+        const std::size_t from = pos_;
+        while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
+        token = text_.substr(from, pos_ - from);
+        return true;
+    }
+    // A character-table token: one byte.
+    bool NextByte(std::string_view& token)
+    {
+        if (!Next(token)) return false;
+        pos_ -= token.size() - 1;
+        token = token.substr(0, 1);
+        return true;
+    }
+    int Line() const { return line_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// A decimal number as formatted input reads one: sign, digits with at most
+// one '.', optional exponent. No "nan", "inf" or hexadecimal form.
+bool IsDecimal(std::string_view t)
+{
+    auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    std::size_t i = 0, digits = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    for (; digit(i); ++i) ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; digit(i); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    return i == t.size();
+}
+
+TableLoad Failed(TableError error, int row, int line, std::string_view token)
+{
+    TableLoad r;
+    r.error = error;
+    r.row = row;
+    r.line = line;
+    r.token = std::string(token);
+    return r;
+}
+
+// Every cell in row order; the first fault empties the whole table.
+template <typename Table>
+TableLoad FillNumbers(std::string_view text, Table& table, Cell (*cellOf)(int, int))
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    Table read;
+    Tokens tokens(text);
+    std::string_view token;
+    int count = 0;
+    for (int r = 0; r < static_cast<int>(read.t.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(read.t[0].size()); ++c, ++count) {
+            if (!tokens.Next(token)) {
+                TableLoad shortTable = Failed(TableError::Short, r, tokens.Line(), {});
+                shortTable.values = count;
+                return shortTable;
+            }
+            if (!IsDecimal(token)) return Failed(TableError::NotNumber, r, tokens.Line(), token);
+            // The conversion formatted input makes, so complete tables give
+            // the very same cells.
+            const std::string digits(token);
+            const float v = strtof_l(digits.c_str(), nullptr, cLocale);
+            if (!std::isfinite(v)) return Failed(TableError::OutOfRange, r, tokens.Line(), token);
+            const Cell kind = cellOf(r, c);
+            if (kind == Cell::Fw && !(v > 0 && v <= 2)) return Failed(TableError::NotFw, r, tokens.Line(), token);
+            if (kind == Cell::Pce && !(v >= 1)) return Failed(TableError::NotPce, r, tokens.Line(), token);
+            read.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
+        }
+    }
+    if (tokens.Next(token))
+        return Failed(TableError::TooMany, static_cast<int>(read.t.size()), tokens.Line(), token);
+    table = read;
+    return {};
+}
+
+TableLoad FillCharacters(std::string_view text, LangTable& table)
+{
+    LangTable read;
+    Tokens tokens(text);
+    std::string_view token;
+    int count = 0;
+    for (int r = 0; r < static_cast<int>(read.t.size()); ++r) {
+        for (auto& cell : read.t[static_cast<std::size_t>(r)]) {
+            if (!tokens.NextByte(token)) {
+                TableLoad shortTable = Failed(TableError::Short, r, tokens.Line(), {});
+                shortTable.values = count;
+                return shortTable;
+            }
+            if (const auto b = static_cast<unsigned char>(token[0]); b < 0x21 || b > 0x7E)
+                return Failed(TableError::NotCharacter, r, tokens.Line(), token);
+            cell = token[0];
+            ++count;
+        }
+    }
+    if (tokens.NextByte(token))
+        return Failed(TableError::TooMany, static_cast<int>(read.t.size()), tokens.Line(), token);
+    table = read;
+    return {};
+}
+
+// On any fault the table is left as a missing file leaves it: all 0.
+template <typename Table, typename Fill>
+TableLoad Parse(std::string_view text, Table& table, Fill fill)
+{
+    table = Table{};
+    return fill(text, table);
+}
+
+template <typename Table, typename Fill>
+TableLoad Load(const std::string& path, Table& table, Fill fill)
+{
+    table = Table{};
+    if (path.empty()) return Failed(TableError::CannotOpen, 0, 0, {});
+    const platform::SmallFile file = platform::ReadSmallFile(path, kMaxTableFileBytes);
+    switch (file.error) {
+    case platform::SmallFileError::None: break;
+    case platform::SmallFileError::CannotOpen: return Failed(TableError::CannotOpen, 0, 0, {});
+    case platform::SmallFileError::NotRegular: return Failed(TableError::NotRegular, 0, 0, {});
+    case platform::SmallFileError::TooLarge: return Failed(TableError::TooLarge, 0, 0, {});
+    }
+    return fill(file.bytes, table);
+}
+
+TableLoad ParseFw(std::string_view text, FwTable& table) { return FillNumbers(text, table, FwCell); }
+TableLoad ParsePcu(std::string_view text, PcuTable& table) { return FillNumbers(text, table, PceCell); }
+
+struct TableTexts {
+    std::array<const char*, 3> damaged; // the headline, per TableKind
+    const char* place;                  // before a fault at a token
+    const char* notRegular;
+    const char* tooLarge;
+    const char* shortTable;
+    const char* notNumber;
+    const char* notCharacter;
+    const char* outOfRange;
+    const char* notFw;
+    const char* notPce;
+    const char* tooMany;
+};
+
+const TableTexts kChineseTableTexts{
+    .damaged = {"fw.ini檔內容有誤", "pcu.ini檔內容有誤", "lang.ini檔內容有誤"},
+    .place = "第 {row} 列（檔案第 {line} 行）：",
+    .notRegular = "這不是一般檔案。",
+    .tooLarge = "檔案過大，不是參數表。",
+    .shortTable = "第 {row} 列不完整：檔案只有 {values} 個值，表格需要 {needed} 個。",
+    .notNumber = "'{value}' 不是數值。",
+    .notCharacter = "'{value}' 不是可用的字元。",
+    .outOfRange = "{value} 超出數值範圍。",
+    .notFw = "{value} 不是有效的 fw 值（須大於 0 且不大於 2）。",
+    .notPce = "{value} 不是有效的小客車當量（須不小於 1）。",
+    .tooMany = "檔案第 {line} 行：'{value}' 超出表格的 {needed} 個值。",
+};
+
+const TableTexts kEnglishTableTexts{
+    .damaged = {"\"fw.ini\" file is damaged!", "\"pcu.ini\" file is damaged!", "\"lang.ini\" file is damaged!"},
+    .place = "Row {row} (line {line} of the file): ",
+    .notRegular = "It is not a regular file.",
+    .tooLarge = "It is too large for a table.",
+    .shortTable = "Row {row} is incomplete: the file holds {values} of the table's {needed} values.",
+    .notNumber = "'{value}' is not a number.",
+    .notCharacter = "'{value}' is not a usable character.",
+    .outOfRange = "{value} is out of range.",
+    .notFw = "{value} is not a valid fw (above 0, at most 2).",
+    .notPce = "{value} is not a valid passenger-car equivalent (1 or more).",
+    .tooMany = "Line {line} of the file: '{value}' is beyond the table's {needed} values.",
+};
+
+const TableTexts& TableTextsOf(Edition edition)
+{
+    return edition == Edition::English ? kEnglishTableTexts : kChineseTableTexts;
+}
+
+void Replace(std::string& text, std::string_view name, const std::string& value)
+{
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+}
+
+int Needed(TableKind kind)
+{
+    switch (kind) {
+    case TableKind::Fw: return static_cast<int>(sizeof(FwTable::t) / sizeof(float));
+    case TableKind::Pcu: return static_cast<int>(sizeof(PcuTable::t) / sizeof(float));
+    case TableKind::Lang: return static_cast<int>(sizeof(LangTable::t));
+    }
+    return 0;
+}
 
 } // namespace
 
-LoadResult LoadFwTable(const std::string& path, FwTable& table) { return Load(path, table); }
-LoadResult LoadPcuTable(const std::string& path, PcuTable& table) { return Load(path, table); }
-LoadResult LoadLangTable(const std::string& path, LangTable& table) { return Load(path, table); }
-void ParseFwTable(const std::string& text, FwTable& table) { Parse(text, table); }
-void ParsePcuTable(const std::string& text, PcuTable& table) { Parse(text, table); }
-void ParseLangTable(const std::string& text, LangTable& table) { Parse(text, table); }
+TableLoad LoadFwTable(const std::string& path, FwTable& table) { return Load(path, table, ParseFw); }
+TableLoad LoadPcuTable(const std::string& path, PcuTable& table) { return Load(path, table, ParsePcu); }
+TableLoad LoadLangTable(const std::string& path, LangTable& table) { return Load(path, table, FillCharacters); }
+TableLoad ParseFwTable(const std::string& text, FwTable& table) { return Parse(text, table, ParseFw); }
+TableLoad ParsePcuTable(const std::string& text, PcuTable& table) { return Parse(text, table, ParsePcu); }
+TableLoad ParseLangTable(const std::string& text, LangTable& table) { return Parse(text, table, FillCharacters); }
+
+std::string TableLoadMessage(const TableLoad& load, TableKind kind, Edition edition, const std::string& path)
+{
+    const TableTexts& t = TableTextsOf(edition);
+    std::string detail;
+    switch (load.error) {
+    case TableError::None:
+    case TableError::CannotOpen: return {};
+    case TableError::NotRegular: detail = t.notRegular; break;
+    case TableError::TooLarge: detail = t.tooLarge; break;
+    case TableError::Short: detail = t.shortTable; break;
+    case TableError::NotNumber: detail = std::string(t.place) + t.notNumber; break;
+    case TableError::NotCharacter: detail = std::string(t.place) + t.notCharacter; break;
+    case TableError::OutOfRange: detail = std::string(t.place) + t.outOfRange; break;
+    case TableError::NotFw: detail = std::string(t.place) + t.notFw; break;
+    case TableError::NotPce: detail = std::string(t.place) + t.notPce; break;
+    case TableError::TooMany: detail = t.tooMany; break;
+    }
+    Replace(detail, "{row}", std::to_string(load.row));
+    Replace(detail, "{line}", std::to_string(load.line));
+    Replace(detail, "{values}", std::to_string(load.values));
+    Replace(detail, "{needed}", std::to_string(Needed(kind)));
+    Replace(detail, "{value}", ShownAnsiValue(load.token));
+    return std::string(t.damaged[static_cast<std::size_t>(kind)]) + "\n" + path + "\n" + detail;
+}
 
 float LookupFw(const FwTable& table, float width, float clearance, float lanes, int obstacleIndex)
 {

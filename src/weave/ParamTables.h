@@ -3,7 +3,10 @@
 // interpolating lookups on them. Lookups work in 32-bit floats and return -1
 // when the value lies outside the table.
 
+#include "weave/Edition.h"
+
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace weave {
@@ -24,22 +27,53 @@ struct LangTable {
     std::array<std::array<char, 9>, 2> t{};
 };
 
-enum class LoadResult {
-    Ok,        // opened; a short or malformed file fills what it can
-    CannotOpen // missing or unreadable (also an empty path)
+enum class TableKind { Fw, Pcu, Lang };
+
+// A table is read whole or not at all: whatever goes wrong leaves every cell
+// 0, as a missing file does, and is told.
+enum class TableError {
+    None,
+    CannotOpen,   // missing or unreadable (also an empty path)
+    NotRegular,   // a folder, FIFO, device or socket
+    TooLarge,     // over kMaxTableFileBytes
+    Short,        // the file ends before the table is full
+    NotNumber,    // a token that is no decimal number ("." the point)
+    NotCharacter, // character table: a byte that is no printable character
+    OutOfRange,   // a number no 32-bit float holds
+    NotFw,        // an fw not above 0 or above 2
+    NotPce,       // a passenger-car equivalent below 1
+    TooMany,      // more values than the table holds
 };
 
-// Numbers separated by any white space, read row by row. A short file, or a
-// token that is no number, stops the filling there; cells not reached keep 0.
-LoadResult LoadFwTable(const std::string& path, FwTable& table);
-LoadResult LoadPcuTable(const std::string& path, PcuTable& table);
-// Non-blank bytes, nine a row.
-LoadResult LoadLangTable(const std::string& path, LangTable& table);
+struct TableLoad {
+    TableError error = TableError::None;
+    int row = 0;       // the table row where it went wrong, counted from 0 as the layout above
+    int line = 0;      // the file's line of the token, from 1
+    int values = 0;    // Short: the values the file holds
+    std::string token; // the token as the file holds it (code page bytes)
+    explicit operator bool() const { return error == TableError::None; }
+};
 
-// The same readers on text already in memory.
-void ParseFwTable(const std::string& text, FwTable& table);
-void ParsePcuTable(const std::string& text, PcuTable& table);
-void ParseLangTable(const std::string& text, LangTable& table);
+// Tables are about a kilobyte; anything far larger is no table.
+constexpr std::size_t kMaxTableFileBytes = 64 * 1024;
+
+// Numbers separated by any white space, read row by row; line breaks carry
+// no meaning. The file is read as the case files are: a regular file only,
+// opened without blocking, at most kMaxTableFileBytes.
+TableLoad LoadFwTable(const std::string& path, FwTable& table);
+TableLoad LoadPcuTable(const std::string& path, PcuTable& table);
+// Non-blank bytes, nine a row.
+TableLoad LoadLangTable(const std::string& path, LangTable& table);
+
+// The same readers on the bytes of a file already in memory.
+TableLoad ParseFwTable(const std::string& text, FwTable& table);
+TableLoad ParsePcuTable(const std::string& text, PcuTable& table);
+TableLoad ParseLangTable(const std::string& text, LangTable& table);
+
+// The stop box's text for a table that was found but cannot be used: the
+// table, the file's path and the row where it went wrong, in the edition's
+// words. (A missing table has its own short message, the window's.)
+std::string TableLoadMessage(const TableLoad& load, TableKind kind, Edition edition, const std::string& path);
 
 // fw from lane width w (m), lateral clearance c (m), lanes N and obstacle side
 // (0 one side, other both).

@@ -44,6 +44,18 @@ float CeilHundredth(float x)
     return static_cast<float>(std::ceil(static_cast<double>(static_cast<ld>(x) * 100)) * 0.01L);
 }
 
+// Every result from the type of operation on, the overall density with them,
+// as a case never calculated shows them.
+void ClearResults(CaseFields& f)
+{
+    static const CaseFields fresh;
+    for (std::string CaseFields::*text : {&CaseFields::optype, &CaseFields::wavs, &CaseFields::nwavs,
+                                          &CaseFields::wden, &CaseFields::nwden, &CaseFields::wlev,
+                                          &CaseFields::nwlev, &CaseFields::awavs, &CaseFields::awlev,
+                                          &CaseFields::cap15, &CaseFields::awden})
+        f.*text = fresh.*text;
+}
+
 } // namespace
 
 const char* WeavingLos(float Sw)
@@ -129,12 +141,18 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
     }
 
     f.fw = FormatG(fw, 5);
+    // A calculation that ends early leaves no result of earlier inputs
+    // behind: what it does not reach shows as in a case never calculated.
+    ClearResults(f);
 
     float V[kMovements];
     for (int m = 0; m < kMovements; ++m)
         V[m] = Q[m] > 0 ? static_cast<float>(static_cast<ld>(Q[m]) / (static_cast<ld>(PHF[m]) * fhv[m] * fw)) : 0.0f;
-    for (float x : V)
-        if (!std::isfinite(x)) return; // a zero factor in a table: nothing can be shown
+    for (float x : V) {
+        if (std::isfinite(x)) continue;
+        f.eqflow = CaseFields{}.eqflow; // a zero factor: no flow can be shown
+        return;
+    }
     for (int m = 0; m < kMovements; ++m)
         f.eqflow[m] = Q[m] > 0 ? platform::FloatToStr(std::ceil(static_cast<double>(V[m]))) : "0";
 
@@ -174,8 +192,8 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
     const float Dnw = static_cast<float>(static_cast<ld>(vnw) / Snw);
     const float S = CeilHundredth(static_cast<float>(static_cast<ld>(v) / (static_cast<ld>(Dw) + Dnw)));
     const float D = CeilHundredth(static_cast<float>(static_cast<ld>(v) / N / S));
-    // A segment without lanes or length has no finite result; leave the
-    // earlier texts as the stop above does.
+    // A segment without lanes or length has no finite result; the results
+    // stay cleared as at the stop above.
     for (float y : {Sw, Snw, Dw, Dnw, S, D, v})
         if (!std::isfinite(y)) return;
 

@@ -27,9 +27,12 @@ std::string ComputeFhv(const float* shares, const float* pces, int count);
 // fw from the geometry texts.
 float LookupFw(const FwTable& table, const CaseFields& f);
 
-// The whole calculation. When the weaving flow is not positive the results
-// from the type of operation on keep their texts. Throws
-// platform::ConversionError for an input text that is no number.
+// The whole calculation. When it ends early (no weaving flow, or a value
+// that has no finite result) the results it did not reach are cleared to
+// what a case never calculated shows (empty texts, 0 for the maximum flow
+// and the overall density). Throws
+// platform::ConversionError for an input text that is no number, before any
+// text is changed.
 void CalculateWeaving(CaseFields& f, const FwTable& fw, Edition edition);
 
 // The worse of two levels "A".."F"; an unknown letter counts as better than A.

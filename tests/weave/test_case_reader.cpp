@@ -7,6 +7,7 @@
 #include "weave/CaseFile.h"
 #include "weave/CaseFileReader.h"
 #include "weave/FormTexts.h"
+#include "weave/ShownValue.h"
 #include "golden_case.h"
 #include "platform/core/Codepage.h"
 
@@ -79,7 +80,8 @@ private:
 class GoldenRead : public ::testing::TestWithParam<const char*> {};
 
 // A file written by the writer, read and written again by the same program,
-// gives the same bytes, with CR LF or bare LF line ends.
+// gives the same bytes, with CR LF, bare LF or CR CR LF line ends (a file
+// converted to CR LF twice).
 TEST_P(GoldenRead, ReadBackAndWrittenAgainByteExact)
 {
     const std::string dir = kGolden + "/" + GetParam();
@@ -88,7 +90,9 @@ TEST_P(GoldenRead, ReadBackAndWrittenAgainByteExact)
     TempDir tmp;
     std::string lf = bytes;
     std::erase(lf, '\r');
-    for (const std::string& path : {dir + "/expected.WEA", tmp.Put("lf.WEA", lf)}) {
+    std::string crcrlf;
+    for (const char c : lf) crcrlf += c == '\n' ? "\r\r\n" : std::string(1, c);
+    for (const std::string& path : {dir + "/expected.WEA", tmp.Put("lf.WEA", lf), tmp.Put("crcrlf.WEA", crcrlf)}) {
         SCOPED_TRACE(path);
         const CaseReadResult r = ReadCaseFile(path, edition, Start(edition));
         ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
@@ -171,7 +175,7 @@ TEST(CaseReader, TypeCodeUpDownsAndDropDowns)
     const Case cases[] = {
         {1, "2", [](const CaseReadResult& r) { EXPECT_EQ(r.newAnaType, 1); EXPECT_EQ(r.fields.anaType, 2); }},
         {1, " 3 ", [](const CaseReadResult& r) { EXPECT_EQ(r.newAnaType, 2); }},
-        {12, "2.2  800", [](const CaseReadResult& r) { EXPECT_EQ(r.udNlan, 3); EXPECT_EQ(r.fields.wvlen, "800"); }},
+        {12, " 3  800", [](const CaseReadResult& r) { EXPECT_EQ(r.udNlan, 3); EXPECT_EQ(r.fields.wvlen, "800"); }},
         {13, "0.55  1.5", [](const CaseReadResult& r) { EXPECT_EQ(r.udWidth, 55); EXPECT_EQ(r.fields.width, "0.55"); }},
         {13, "3.75  2.0", [](const CaseReadResult& r) { EXPECT_EQ(r.udWidth, 375); }},
         {16, "3.5  110", [](const CaseReadResult& r) { EXPECT_EQ(r.udGrad, 35); EXPECT_EQ(r.fields.limit, "110"); }},
@@ -192,8 +196,15 @@ TEST(CaseReader, TypeCodeUpDownsAndDropDowns)
              EXPECT_FALSE(r.Present("PHF", -1, 2));
          }},
         {18, "100  200  300  400  500", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.flow[3], "400"); }},
-        // Values that the reader does not convert are taken as they are.
-        {18, "x  y  z  w", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.flow[0], "x"); }},
+        // Values that no calculation converts are taken as they are.
+        {20, "x  y  z  w", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.p15flow[0], "x"); }},
+        {17, "<b> ", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.fsp, "<b>"); }},
+        // Empty values and "???" in the lines the calculation converts are
+        // taken too: the calculation tells them when it meets them.
+        {18, "???  ???  ???  ???", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.flow[3], "???"); }},
+        {29, "      ", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.fhv[0], ""); }},
+        {12, "2   ", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.wvlen, " "); }},
+        {18, "1e3  +5  0.5  .5", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.flow[0], "1e3"); }},
         {14, "1", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.obs, 1); }},
         {14, "5", [](const CaseReadResult& r) { EXPECT_EQ(r.fields.obs, -1); }},
         {15, "1", [](const CaseReadResult& r) { EXPECT_EQ(r.gradeEnabled, true); EXPECT_EQ(r.fields.terr, 1); }},
@@ -254,6 +265,17 @@ TEST(CaseReader, RefusedWholeWithTheLineAndValue)
         {16, "g  90", CaseReadError::Conversion, 16, "g"},
         {19, "0.9  0.9  n/a  0.9", CaseReadError::Conversion, 19, "n/a"},
         {19, "0.9  0.9  1e5000  0.9", CaseReadError::Conversion, 19, "1e5000"},
+        // Every other value the calculation converts.
+        {12, "2.2  500", CaseReadError::Conversion, 12, "2.2"}, // lanes are a whole number
+        {12, "2  500.5", CaseReadError::Conversion, 12, "500.5"},
+        {12, "2  <b>", CaseReadError::Conversion, 12, "<b>"},
+        {13, "3.75  2,0", CaseReadError::Conversion, 13, "2,0"},
+        {18, "1000  <b>  0  0", CaseReadError::Conversion, 18, "<b>"},
+        {18, "1000  " + std::string(50000, '9') + "  0  0", CaseReadError::Conversion, 18, std::string(50000, '9')},
+        {18, "0  0  nan  0", CaseReadError::Conversion, 18, "nan"},
+        {21, "25  25  25  25%", CaseReadError::Conversion, 21, "25%"},
+        {24, "25  x  25  25", CaseReadError::Conversion, 24, "x"},
+        {29, "0.535  0.535  0.535  1/2", CaseReadError::Conversion, 29, "1/2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.text);
@@ -308,11 +330,22 @@ TEST(CaseReader, Messages)
     r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
                        Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid floating point value");
+              "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid integer value");
     const std::string zh = CaseReadMessage(r, Edition::Chinese, "/x/a.WEA");
     EXPECT_NE(zh.find("/x/a.WEA"), std::string::npos);
     EXPECT_NE(zh.find("第 12 行"), std::string::npos);
     EXPECT_NE(zh.find("'two'"), std::string::npos);
+    // A value of thousands of digits is quoted by its start.
+    std::vector<std::string> lines = FreshLines();
+    lines[17] = std::string(50000, '9') + "  0  0  0";
+    r = ParseCaseLines(lines, Edition::English, Start(Edition::English));
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
+              "Can't open file: /x/a.WEA\nLine 18: '" + std::string(kShownValueChars, '9') +
+                  "...' is not a valid floating point value");
+    lines[17] = "0  0\t0  0";
+    r = ParseCaseLines(lines, Edition::English, Start(Edition::English));
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
+              "Can't open file: /x/a.WEA\nLine 18: '0\\x090' is not a valid floating point value");
     EXPECT_STREQ(CaseReadCaption(Edition::Chinese), "錯誤訊息視窗");
     EXPECT_STREQ(CaseReadCaption(Edition::English), "ERROR");
 }

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <locale>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace weave;
 
@@ -12,19 +19,70 @@ namespace {
 
 const std::string kData = PELLWORTH_DATA_DIR;
 
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 FwTable ShippedFw()
 {
     FwTable t;
-    EXPECT_EQ(LoadFwTable(kData + "/WEAfw.ini", t), LoadResult::Ok);
+    EXPECT_TRUE(LoadFwTable(kData + "/WEAfw.ini", t));
     return t;
 }
 
 PcuTable ShippedPcu()
 {
     PcuTable t;
-    EXPECT_EQ(LoadPcuTable(kData + "/WEApcu.ini", t), LoadResult::Ok);
+    EXPECT_TRUE(LoadPcuTable(kData + "/WEApcu.ini", t));
     return t;
 }
+
+// The shipped text with its n-th line (from 1) replaced.
+std::string WithLine(std::string text, int n, const std::string& line)
+{
+    size_t from = 0;
+    for (int i = 1; i < n; ++i) from = text.find('\n', from) + 1;
+    const size_t to = text.find('\n', from);
+    return text.replace(from, to - from, line);
+}
+
+// The first n lines.
+std::string FirstLines(const std::string& text, int n)
+{
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = text.find('\n', at) + 1;
+    return text.substr(0, at);
+}
+
+template <typename Table>
+bool AllZero(const Table& table)
+{
+    for (const auto& row : table.t)
+        for (auto cell : row)
+            if (cell != 0) return false;
+    return true;
+}
+
+// A scratch folder for files named like the tables.
+class TableFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pellworth-tables-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string dir_;
+};
 
 } // namespace
 
@@ -37,44 +95,178 @@ TEST(LoadTable, ShippedTablesFillEveryCell)
     EXPECT_FLOAT_EQ(pcu.t[0][7], 0.07f);
     EXPECT_FLOAT_EQ(pcu.t[19][7], 6.90f);
     LangTable lang;
-    ASSERT_EQ(LoadLangTable(kData + "/WEAlang.ini", lang), LoadResult::Ok);
+    ASSERT_TRUE(LoadLangTable(kData + "/WEAlang.ini", lang));
     EXPECT_EQ(lang.t[0][0], 'A');
     EXPECT_EQ(lang.t[1][8], 'R');
+}
+
+TEST(LoadTable, CompleteTablesGiveTheCellsFormattedInputGives)
+{
+    // Every cell bit for bit as a stream's extraction converts it.
+    auto streamed = [](const std::string& path, auto table) {
+        std::ifstream in(path);
+        in.imbue(std::locale::classic());
+        for (auto& row : table.t)
+            for (auto& cell : row) in >> cell;
+        return table;
+    };
+    EXPECT_EQ(ShippedFw().t, streamed(kData + "/WEAfw.ini", FwTable{}).t);
+    EXPECT_EQ(ShippedPcu().t, streamed(kData + "/WEApcu.ini", PcuTable{}).t);
+    FwTable forms;
+    std::string text = "+0 3.75e0 350E-2 3.25 3. 3.75 3.5 3.25 3\n";
+    for (int r = 1; r < 15; ++r) text += "\t.5 1 1 1 1 1 1 1 1\r\n";
+    ASSERT_TRUE(ParseFwTable(text, forms)); // line breaks and blanks of any kind mean nothing
+    EXPECT_EQ(forms.t[0][2], 3.5f);
+    EXPECT_EQ(forms.t[14][0], 0.5f);
 }
 
 TEST(LoadTable, MissingFileOrEmptyPathCannotOpen)
 {
     FwTable fw;
-    EXPECT_EQ(LoadFwTable("", fw), LoadResult::CannotOpen);
-    EXPECT_EQ(LoadFwTable(kData + "/no-such-file.ini", fw), LoadResult::CannotOpen);
+    EXPECT_EQ(LoadFwTable("", fw).error, TableError::CannotOpen);
+    EXPECT_EQ(LoadFwTable(kData + "/no-such-file.ini", fw).error, TableError::CannotOpen);
     PcuTable pcu;
-    EXPECT_EQ(LoadPcuTable("", pcu), LoadResult::CannotOpen);
+    EXPECT_EQ(LoadPcuTable("", pcu).error, TableError::CannotOpen);
     LangTable lang;
-    EXPECT_EQ(LoadLangTable(kData + "/missing", lang), LoadResult::CannotOpen);
+    EXPECT_EQ(LoadLangTable(kData + "/missing", lang).error, TableError::CannotOpen);
 }
 
-TEST(LoadTable, ShortOrMalformedTextStopsTheFilling)
+// Damaged files named like the tables: each is refused whole (every cell 0,
+// as for a missing file), with the table row and the file line of the fault.
+TEST_F(TableFiles, DamagedNumberTablesAreRefusedAtTheirRow)
 {
-    FwTable shortTable;
-    ParseFwTable("1 2\n3\t4", shortTable); // row-major; line breaks mean nothing
-    EXPECT_EQ(shortTable.t[0][3], 4.0f);
-    EXPECT_EQ(shortTable.t[0][4], 0.0f);
+    const std::string pcu = Bytes(kData + "/WEApcu.ini");
+    const std::string fw = Bytes(kData + "/WEAfw.ini");
+    std::string comma = pcu;
+    std::replace(comma.begin(), comma.end(), '.', ',');
+    std::string nul = pcu;
+    nul[nul.find("2.16")] = '\0';
+    const std::string huge(kMaxTableFileBytes + 1, ' ');
+    struct Case {
+        const char* what;
+        bool fwTable;
+        std::string bytes;
+        TableError error;
+        int row, line;
+        std::string token;
+    } cases[] = {
+        {"cut after ten lines", false, FirstLines(pcu, 10), TableError::Short, 10, 11, ""},
+        {"cut inside a row", true, fw.substr(0, fw.find("0.96")), TableError::Short, 2, 3, ""},
+        {"empty", true, "", TableError::Short, 0, 1, ""},
+        {"NUL byte", false, nul, TableError::NotNumber, 3, 4, std::string("\0.16", 4)},
+        {"UTF-8 byte-order mark", false, "\xEF\xBB\xBF" + pcu, TableError::NotNumber, 0, 1, "\xEF\xBB\xBF" "0"},
+        {"comma decimals", false, comma, TableError::NotNumber, 0, 1, "0,00"},
+        {"nan", true, WithLine(fw, 6, "0.60 0.97 nan 0.88 0.79 0.94 0.91 0.86 0.76"), TableError::NotNumber, 5, 6,
+         "nan"},
+        {"inf", true, WithLine(fw, 2, "2.00 inf 0.97 0.91 0.81 1.00 0.97 0.91 0.81"), TableError::NotNumber, 1, 2,
+         "inf"},
+        {"text after a number", true, WithLine(fw, 3, "1.50 0.99x 0.96 0.90 0.80 0.99 0.96 0.90 0.80"),
+         TableError::NotNumber, 2, 3, "0.99x"},
+        {"huge value", false, WithLine(pcu, 1, "0 0 0.00 0.02 0.03 1e39 0.05 0.07"), TableError::OutOfRange, 0, 1,
+         "1e39"},
+        {"fw above 2", true, WithLine(fw, 9, "2.00 1.00 0.96 2.5 0.78 1.00 0.96 0.89 0.78"), TableError::NotFw, 8, 9,
+         "2.5"},
+        {"fw of 0", true, WithLine(fw, 15, "0.00 0.94 0.91 0.85 0.74 0.91 0.87 0.81 0"), TableError::NotFw, 14, 15,
+         "0"},
+        {"PCE below 1", false, WithLine(pcu, 20, "1.00 2.30 2.30 2.99 3.68 4.48 5.29 0.9"), TableError::NotPce, 19, 20,
+         "0.9"},
+        {"passenger car below 1 on a grade", false, WithLine(pcu, 2, "0 0 1.00 1.00 -1 1.05 1.10 1.20"),
+         TableError::NotPce, 1, 2, "-1"},
+        {"a row too many", true, fw + fw.substr(0, fw.find('\n') + 1), TableError::TooMany, 15, 16, "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.fwTable ? "WEAfw.ini" : "WEApcu.ini", c.bytes);
+        FwTable fwTable;
+        fwTable.t[0][0] = 9; // whatever the table held before
+        PcuTable pcuTable;
+        pcuTable.t[0][0] = 9;
+        const TableLoad load = c.fwTable ? LoadFwTable(path, fwTable) : LoadPcuTable(path, pcuTable);
+        EXPECT_EQ(load.error, c.error) << c.what;
+        EXPECT_EQ(load.row, c.row) << c.what;
+        if (c.error != TableError::Short) {
+            EXPECT_EQ(load.line, c.line) << c.what;
+        }
+        EXPECT_EQ(load.token, c.token) << c.what;
+        EXPECT_TRUE(c.fwTable ? AllZero(fwTable) : AllZero(pcuTable)) << c.what;
+    }
+    // Cut after ten lines of eight: eighty values of 160.
+    PcuTable cut;
+    EXPECT_EQ(ParsePcuTable(FirstLines(pcu, 10), cut).values, 80);
 
-    FwTable bad;
-    ParseFwTable("1 2 x 4 5", bad);
-    EXPECT_EQ(bad.t[0][1], 2.0f);
-    EXPECT_EQ(bad.t[0][2], 0.0f); // "x" stops it
-    EXPECT_EQ(bad.t[0][3], 0.0f);
+    // Not the tables' kind of file at all.
+    FwTable fwTable;
+    EXPECT_EQ(LoadFwTable(Write("WEAfw.ini", huge), fwTable).error, TableError::TooLarge);
+    std::filesystem::remove(dir_ + "/WEAfw.ini");
+    std::filesystem::create_directory(dir_ + "/WEAfw.ini");
+    EXPECT_EQ(LoadFwTable(dir_ + "/WEAfw.ini", fwTable).error, TableError::NotRegular);
+}
 
-    PcuTable rows;
-    std::string text;
-    for (int i = 0; i < 9; ++i) text += std::to_string(i) + " ";
-    ParsePcuTable(text, rows); // 8 a row: the ninth value opens row 1
-    EXPECT_EQ(rows.t[1][0], 8.0f);
+TEST_F(TableFiles, APipeNamedLikeATableIsNoTable)
+{
+    // The pipe holds a whole table and a writer keeps it open: a reader that
+    // took it for a file would read the table (or wait for the writer).
+    const std::string path = dir_ + "/WEApcu.ini";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string table = Bytes(kData + "/WEApcu.ini");
+    ASSERT_EQ(::write(writer, table.data(), table.size()), static_cast<ssize_t>(table.size()));
+    PcuTable pcu;
+    EXPECT_EQ(LoadPcuTable(path, pcu).error, TableError::NotRegular);
+    EXPECT_TRUE(AllZero(pcu));
+    ::close(writer);
+}
 
+TEST(LoadTable, DamagedCharacterTables)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        TableError error;
+        int row;
+    } cases[] = {
+        {"short", "ABCDEFGHI\r\nJKLMNOPQ\r\n", TableError::Short, 1},
+        {"NUL byte", std::string("ABCD\0FGHI\r\nJKLMNOPQR\r\n", 22), TableError::NotCharacter, 0},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" "ABCDEFGHI\r\nJKLMNOPQR\r\n", TableError::NotCharacter, 0},
+        {"a character too many", "ABCDEFGHI\r\nJKLMNOPQR\r\nS", TableError::TooMany, 2},
+    };
+    for (const Case& c : cases) {
+        LangTable lang;
+        const TableLoad load = ParseLangTable(c.text, lang);
+        EXPECT_EQ(load.error, c.error) << c.what;
+        EXPECT_EQ(load.row, c.row) << c.what;
+        EXPECT_EQ(lang.t[0][0], '\0') << c.what;
+    }
     LangTable lang;
-    ParseLangTable("ab c\r\nd", lang);
-    EXPECT_EQ(std::string(lang.t[0].data(), 4), "abcd");
+    ASSERT_TRUE(ParseLangTable("ab c\r\nd efghi\tjklmnopqr", lang)); // one non-blank byte a cell
+    EXPECT_EQ(std::string(lang.t[0].data(), 9), "abcdefghi");
+}
+
+TEST(LoadTable, TheMessageNamesTheFileTheRowAndTheValue)
+{
+    TableLoad nan;
+    nan.error = TableError::NotNumber;
+    nan.row = 5;
+    nan.line = 6;
+    nan.token = "\xEF\xBB\xBF" "0";
+    EXPECT_EQ(TableLoadMessage(nan, TableKind::Fw, Edition::Chinese, "/w/WEAfw.ini"),
+              "fw.ini檔內容有誤\n/w/WEAfw.ini\n第 5 列（檔案第 6 行）：'\\xEF\\xBB\\xBF0' 不是數值。");
+    EXPECT_EQ(TableLoadMessage(nan, TableKind::Fw, Edition::English, "/w/WEAfw.ini"),
+              "\"fw.ini\" file is damaged!\n/w/WEAfw.ini\nRow 5 (line 6 of the file): '\\xEF\\xBB\\xBF0' is not a "
+              "number.");
+    TableLoad cut;
+    cut.error = TableError::Short;
+    cut.row = 10;
+    cut.values = 80;
+    EXPECT_EQ(TableLoadMessage(cut, TableKind::Pcu, Edition::English, "p"),
+              "\"pcu.ini\" file is damaged!\np\nRow 10 is incomplete: the file holds 80 of the table's 160 values.");
+    TableLoad pce;
+    pce.error = TableError::NotPce;
+    pce.row = 19;
+    pce.line = 20;
+    pce.token = "0.9";
+    EXPECT_EQ(TableLoadMessage(pce, TableKind::Pcu, Edition::Chinese, "p"),
+              "pcu.ini檔內容有誤\np\n第 19 列（檔案第 20 行）：0.9 不是有效的小客車當量（須不小於 1）。");
 }
 
 // Expected values read off data/WEAfw.ini by hand: widths 3.75 3.50 3.25 3.00,

@@ -222,19 +222,38 @@ TEST(CalculateWeaving, LaneCountChangesFwBlockAndFormulas)
     EXPECT_NE(two.wavs, three.wavs);
 }
 
-TEST(CalculateWeaving, NoWeavingFlowKeepsEarlierResults)
+TEST(CalculateWeaving, AnEarlyEndClearsTheResultsOfEarlierInputs)
 {
     Tables t;
-    CaseFields f = WorkedExample(1);
-    CalculateWeaving(f, t.fw, Edition::Chinese);
-    const CaseFields before = f;
-    f.flow = {"1200", "800", "0", "0"};
-    CalculateWeaving(f, t.fw, Edition::Chinese);
-    EXPECT_EQ(f.eqflow, (Row4{"1334", "889", "0", "0"}));
-    EXPECT_EQ(f.optype, before.optype);
-    EXPECT_EQ(f.wavs, before.wavs);
-    EXPECT_EQ(f.awlev, before.awlev);
-    EXPECT_EQ(f.cap15, before.cap15);
+    const CaseFields fresh;
+    struct Case {
+        const char* what;
+        void (*spoil)(CaseFields&);
+        Row4 eqflow;
+    } cases[] = {
+        {"no weaving flow", [](CaseFields& f) { f.flow = {"1200", "800", "0", "0"}; }, {"1334", "889", "0", "0"}},
+        {"fw outside the table", [](CaseFields& f) { f.width = "2.5"; }, {"-1111", "-888", "-666", "-444"}},
+        {"a zero factor", [](CaseFields& f) { f.fhv[1] = "0"; }, fresh.eqflow},
+        {"no lanes", [](CaseFields& f) { f.nlan = "0"; }, {"1112", "889", "667", "445"}},
+    };
+    for (const Case& c : cases) {
+        CaseFields f = WorkedExample(1);
+        CalculateWeaving(f, t.fw, Edition::Chinese);
+        ASSERT_EQ(f.wlev, "D");
+        c.spoil(f);
+        CalculateWeaving(f, t.fw, Edition::Chinese);
+        EXPECT_EQ(f.eqflow, c.eqflow) << c.what;
+        // Every result after V as in a case never calculated.
+        CaseFields expected = f;
+        for (std::string CaseFields::*text :
+             {&CaseFields::optype, &CaseFields::wavs, &CaseFields::nwavs, &CaseFields::wden, &CaseFields::nwden,
+              &CaseFields::wlev, &CaseFields::nwlev, &CaseFields::awavs, &CaseFields::awlev, &CaseFields::cap15,
+              &CaseFields::awden})
+            expected.*text = fresh.*text;
+        EXPECT_EQ(AllTexts(f), AllTexts(expected)) << c.what;
+        EXPECT_EQ(f.optype, "") << c.what;
+        EXPECT_EQ(f.cap15, "0") << c.what;
+    }
 }
 
 TEST(CalculateWeaving, FwOutsideTheTableIsShownAndStopsTheCalculation)

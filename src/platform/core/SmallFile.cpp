@@ -1,0 +1,54 @@
+#include "platform/core/SmallFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+SmallFile Failed(SmallFileError error)
+{
+    SmallFile f;
+    f.error = error;
+    return f;
+}
+
+} // namespace
+
+SmallFile ReadSmallFile(const std::string& path, std::size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed(SmallFileError::CannotOpen);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Failed(SmallFileError::NotRegular);
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return Failed(SmallFileError::TooLarge);
+    }
+    SmallFile result;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return Failed(SmallFileError::CannotOpen);
+        }
+        if (n == 0) break;
+        result.bytes.append(buf, static_cast<size_t>(n));
+        // The file may grow while it is read.
+        if (result.bytes.size() > maxBytes) {
+            ::close(fd);
+            return Failed(SmallFileError::TooLarge);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+} // namespace platform
