@@ -33,6 +33,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using weave::Edition;
 
 namespace {
@@ -393,6 +397,92 @@ TEST_P(ChildFormTest, MissingTablesAreToldWithoutBeepAndTheWindowOpens)
     }
     EXPECT_TRUE(fakes_.dialogs.beeps.empty());
     EXPECT_TRUE(QFile::exists(w->ReportFile));
+}
+
+// Damaged files named like the tables: each is told in one box naming the
+// file (and, where a value is at fault, its row), like a missing table, and
+// the window opens.
+TEST_P(ChildFormTest, DamagedTablesAreToldWithTheirFileAndRow)
+{
+    auto shipped = [](const char* name) {
+        QFile file(QStringLiteral(PELLWORTH_DATA_DIR "/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray fw = shipped("WEAfw.ini");
+    const QByteArray pcu = shipped("WEApcu.ini");
+    QByteArray comma = pcu;
+    comma.replace('.', ',');
+    QByteArray nul = pcu;
+    nul[nul.indexOf("2.16")] = '\0';
+    QByteArray nan = fw;
+    nan.replace("0.60 0.97", "0.60 nan");
+    QByteArray huge = pcu;
+    huge.replace("0.03 0.04", "0.03 1e39");
+    enum Kind { Bytes, Folder, Pipe };
+    struct Case {
+        const char* what;
+        const char* table;
+        Kind kind;
+        QByteArray bytes;
+        int row; // -1: the fault has no row
+    } cases[] = {
+        {"cut in half", "WEApcu.ini", Bytes, pcu.left(pcu.size() / 2), 10},
+        {"NUL byte", "WEApcu.ini", Bytes, nul, 3},
+        {"UTF-8 byte-order mark", "WEAfw.ini", Bytes, "\xEF\xBB\xBF" + fw, 0},
+        {"comma decimals", "WEApcu.ini", Bytes, comma, 0},
+        {"nan", "WEAfw.ini", Bytes, nan, 5},
+        {"huge value", "WEApcu.ini", Bytes, huge, 0},
+        {"huge file", "WEAfw.ini", Bytes, fw.repeated(100), -1},
+        {"short character table", "WEAlang.ini", Bytes, "ABCDEFGHI\r\nJKL\r\n", 1},
+        {"folder", "WEAlang.ini", Folder, {}, -1},
+        {"pipe", "WEAfw.ini", Pipe, fw, -1},
+    };
+    const QString shortName[3] = {QStringLiteral("fw.ini"), QStringLiteral("pcu.ini"), QStringLiteral("lang.ini")};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDir dir(TempPath(QStringLiteral("tables%1").arg(n++)));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        for (const char* name : {"WEAfw.ini", "WEApcu.ini", "WEAlang.ini"})
+            if (qstrcmp(name, c.table) != 0)
+                QFile::copy(QStringLiteral(PELLWORTH_DATA_DIR "/") + QLatin1String(name), dir.filePath(name));
+        const QString path = dir.filePath(QLatin1String(c.table));
+        int writer = -1;
+        if (c.kind == Bytes) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        } else if (c.kind == Folder) {
+            ASSERT_TRUE(dir.mkdir(QLatin1String(c.table)));
+        } else {
+            // A whole table waits in the pipe and a writer keeps it open: a
+            // window that took the pipe for a file would read it silently.
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(::write(writer, c.bytes.constData(), static_cast<size_t>(c.bytes.size())), c.bytes.size());
+        }
+        MakeMain(dir.path());
+        fakes_.dialogs.boxes.clear();
+        TChiForm* w = NewWindow();
+        if (writer >= 0) ::close(writer);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(QFile::exists(w->ReportFile));
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        const auto& box = fakes_.dialogs.boxes[0];
+        const int table = qstrcmp(c.table, "WEAfw.ini") == 0 ? 0 : qstrcmp(c.table, "WEApcu.ini") == 0 ? 1 : 2;
+        EXPECT_TRUE(box.text.startsWith(QLatin1Char('"') + shortName[table]) ||
+                    box.text.startsWith(shortName[table]))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QLatin1Char('\n') + path + QLatin1Char('\n'))) << box.text.toStdString();
+        if (c.row >= 0) {
+            const QString row = chinese() ? QStringLiteral("第 %1 列").arg(c.row) : QStringLiteral("Row %1 ").arg(c.row);
+            EXPECT_TRUE(box.text.contains(row)) << box.text.toStdString();
+        }
+        EXPECT_EQ(box.caption, chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
+        EXPECT_EQ(box.flags, platform::MB_ICONSTOP);
+        EXPECT_TRUE(fakes_.dialogs.beeps.empty());
+    }
 }
 
 TEST_P(ChildFormTest, CreationTurnsOnTheDocumentCommands)

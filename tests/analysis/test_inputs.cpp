@@ -8,6 +8,7 @@
 #include "golden_case.h"
 #include "window_fixture.h"
 
+#include "weave/CaseLines.h"
 #include "weave/Report.h"
 #include "analysis/UpDown.h"
 #include "platform/HtmlHelp.h"
@@ -673,6 +674,37 @@ TEST_P(FieldTest, CalculateChecksTheFieldBeingTypedFirst)
     EXPECT_EQ(w->edt_p15flow[0]->text(), QStringLiteral("1112"));
     EXPECT_NE(w->lab_eqflow[0]->text(), QStringLiteral("0"));
     EXPECT_EQ(w->Tag(), 1);
+}
+
+TEST_P(FieldTest, ResultsOfEarlierInputsGoWhenTheWeavingFlowDoes)
+{
+    const std::vector<QLabel*> results = {w->lab_optype, w->lab_wavs,  w->lab_nwavs, w->lab_wden,
+                                          w->lab_nwden,  w->lab_wlev,  w->lab_nwlev, w->lab_awavs,
+                                          w->lab_awlev,  w->lab_15cap, w->lab_awden};
+    auto texts = [&results] {
+        QStringList t;
+        for (const QLabel* label : results) t << label->text();
+        return t;
+    };
+    const QStringList fresh = texts();
+    Enter(w->edt_flow[0], QStringLiteral("1000"));
+    Enter(w->edt_flow[2], QStringLiteral("600"));
+    const QString speed = w->lab_wavs->text();
+    ASSERT_FALSE(speed.isEmpty());
+    ASSERT_NE(texts(), fresh);
+
+    // Only non-weaving flow left: the calculation stops after V.
+    Enter(w->edt_flow[2], QStringLiteral("0"));
+    EXPECT_EQ(texts(), fresh);
+    EXPECT_EQ(w->lab_eqflow[0]->text(), QStringLiteral("2077")); // V is still computed
+    EXPECT_FALSE(ReportText().contains(speed + QStringLiteral(" kph")));
+    const QString path = TempPath(QStringLiteral("no-weaving.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+    Main().FileSave();
+    const std::vector<std::string> lines = weave::DecodeCaseLines(FileBytes(path)).lines;
+    ASSERT_GE(lines.size(), 40u);
+    for (size_t n = 31; n <= 39; ++n) EXPECT_EQ(lines[n - 1], "???") << "line " << n;
+    EXPECT_EQ(lines[39], "0");
 }
 
 // --- saving and closing check what was typed ------------------------------------------------
