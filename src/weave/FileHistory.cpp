@@ -3,6 +3,7 @@
 #include "platform/core/FileIo.h"
 
 #include "platform/core/Codepage.h"
+#include "platform/core/SmallFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -51,36 +52,6 @@ bool EndsWith(std::string_view word, std::string_view tail)
     return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
 }
 
-// Reads a regular file whole, never blocking on a FIFO or device.
-bool ReadSmallFile(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > kMaxHistoryFileBytes) {
-        ::close(fd);
-        return false;
-    }
-    bytes.clear();
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
-        if (bytes.size() > kMaxHistoryFileBytes) {
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
 
 
 // Sort key: a missing stamp is older than any real one.
@@ -140,12 +111,14 @@ Slots ParseHistory(std::string_view bytes)
 LoadedHistory LoadHistoryFile(const std::string& iniFile)
 {
     LoadedHistory loaded;
-    std::string bytes;
-    if (iniFile.empty() || !ReadSmallFile(iniFile, bytes)) return loaded;
+    if (iniFile.empty()) return loaded;
+    // A regular file only, read whole without ever blocking on a FIFO.
+    const platform::SmallFile file = platform::ReadSmallFile(iniFile, kMaxHistoryFileBytes);
+    if (!file) return loaded;
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(iniFile, ec);
     loaded.iniPath = ec ? iniFile : absolute.string();
-    loaded.entries = ParseHistory(bytes);
+    loaded.entries = ParseHistory(file.bytes);
     return loaded;
 }
 

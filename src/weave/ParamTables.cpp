@@ -1,6 +1,7 @@
 #include "weave/ParamTables.h"
 
 #include "weave/ShownValue.h"
+#include "platform/core/Convert.h"
 #include "platform/core/SmallFile.h"
 
 #include <clocale>
@@ -62,26 +63,6 @@ private:
     int line_ = 1;
 };
 
-// A decimal number as formatted input reads one: sign, digits with at most
-// one '.', optional exponent. No "nan", "inf" or hexadecimal form.
-bool IsDecimal(std::string_view t)
-{
-    auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
-    std::size_t i = 0, digits = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    for (; digit(i); ++i) ++digits;
-    if (i < t.size() && t[i] == '.')
-        for (++i; digit(i); ++i) ++digits;
-    if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (!digit(i)) return false;
-        while (digit(i)) ++i;
-    }
-    return i == t.size();
-}
-
 TableLoad Failed(TableError error, int row, int line, std::string_view token)
 {
     TableLoad r;
@@ -108,7 +89,8 @@ TableLoad FillNumbers(std::string_view text, Table& table, Cell (*cellOf)(int, i
                 shortTable.values = count;
                 return shortTable;
             }
-            if (!IsDecimal(token)) return Failed(TableError::NotNumber, r, tokens.Line(), token);
+            // No "nan", "inf" or hexadecimal form, as formatted input reads none.
+            if (!platform::IsDecimalNumber(token)) return Failed(TableError::NotNumber, r, tokens.Line(), token);
             // The conversion formatted input makes, so complete tables give
             // the very same cells.
             const std::string digits(token);

@@ -22,28 +22,6 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(b, e - b);
 }
 
-// A decimal number: sign, digits with at most one '.', optional exponent.
-bool IsDecimalNumber(std::string_view t)
-{
-    auto isDigit = [&](size_t i) { return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); };
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t digits = 0;
-    while (isDigit(i)) { ++i; ++digits; }
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (isDigit(i)) { ++i; ++digits; }
-    }
-    if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (!isDigit(i)) return false;
-        while (isDigit(i)) ++i;
-    }
-    return i == t.size();
-}
-
 // Plain decimal texts ("0.9", "1000", "3.75") of up to 19 digits with at most
 // 27 after the point: both the digits and the power of ten are exact in
 // extended precision, so one division gives the correctly rounded value that
@@ -80,6 +58,27 @@ bool FastDecimal(std::string_view t, long double& out)
 }
 
 } // namespace
+
+bool IsDecimalNumber(std::string_view t)
+{
+    auto isDigit = [&](size_t i) { return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); };
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    while (isDigit(i)) { ++i; ++digits; }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (isDigit(i)) { ++i; ++digits; }
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!isDigit(i)) return false;
+        while (isDigit(i)) ++i;
+    }
+    return i == t.size();
+}
 
 bool TryStrToFloat(std::string_view text, long double& out)
 {

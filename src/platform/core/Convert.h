@@ -19,6 +19,9 @@ public:
 long double StrToFloat(std::string_view text);
 // Decimal whole number in the 32-bit range.
 int StrToInt(std::string_view text);
+// Whether the text is a decimal number as the conversions read one: sign,
+// digits with at most one '.', optional exponent; no blanks, no "nan" or "inf".
+bool IsDecimalNumber(std::string_view text);
 // Non-throwing forms for validators.
 bool TryStrToFloat(std::string_view text, long double& out);
 bool TryStrToInt(std::string_view text, int& out);
