@@ -721,12 +721,19 @@ std::vector<platform::testing::RecordedHelpCall>& HelpCalls()
     return *calls();
 }
 
-TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
+// A new window whose help calls go to the recording library.
+TChiForm* NewWindowWithHelpRecorder(const std::function<TChiForm*()>& newWindow)
 {
     const QString before = platform::HtmlHelp::LibraryName();
     platform::HtmlHelp::SetLibraryName(QStringLiteral(HELP_RECORDER_PATH));
-    TChiForm* h = NewWindow();
+    TChiForm* window = newWindow();
     platform::HtmlHelp::SetLibraryName(before);
+    return window;
+}
+
+TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
+{
+    TChiForm* h = NewWindowWithHelpRecorder([this] { return NewWindow(); });
     // The recorder reads no file, but the call is made only for one that is there.
     h->HelpPath = TempPath(QStringLiteral("QUILLMEREHELP.chm"));
     QFile(h->HelpPath).open(QIODevice::WriteOnly);
@@ -768,10 +775,7 @@ TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
 
 TEST_P(FieldTest, MissingHelpFileIsToldByF1AndTheHelpMenu)
 {
-    const QString before = platform::HtmlHelp::LibraryName();
-    platform::HtmlHelp::SetLibraryName(QStringLiteral(HELP_RECORDER_PATH));
-    TChiForm* h = NewWindow();
-    platform::HtmlHelp::SetLibraryName(before);
+    TChiForm* h = NewWindowWithHelpRecorder([this] { return NewWindow(); });
     h->HelpPath = TempPath(QStringLiteral("gone/QUILLMEREHELP.chm"));
     const QString text = (chinese() ? QStringLiteral("找不到說明檔：") : QStringLiteral("Can't find the help file: "))
                          + h->HelpPath;
