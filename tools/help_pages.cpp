@@ -45,8 +45,8 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"zh", weave::Edition::Chinese, "欄位", "單位", "可輸入範圍", "建議範圍（超出時先詢問）", "（整數）", "—", "服務水準",
-     "交織車流平均速率 Sw (kph)", "非交織車流平均速率 Snw (kph)"},
+    {"zh", weave::Edition::Chinese, "欄位", "單位", "可輸入範圍", "建議範圍（超出時先詢問）", "（整數）", "—",
+     "服務水準", "交織車流平均速率 Sw (kph)", "非交織車流平均速率 Snw (kph)"},
     {"en", weave::Edition::English, "Field", "Unit", "Accepted range", "Recommended range (asked beyond it)",
      " (whole number)", "—", "Level of service", "Weaving speed Sw (kph)", "Non-weaving speed Snw (kph)"},
 };
@@ -135,9 +135,12 @@ std::array<std::string, 6> SpeedBands(const char* (*level)(float), const std::st
     std::array<std::string, 6> bands;
     for (int i = 0; i < 6; ++i) {
         if (high[i] < 0) throw std::runtime_error("a level of service that no speed reaches");
-        if (high[i] == kTop) bands[i] = symbol + " ≥ " + std::to_string(low[i]);
-        else if (low[i] == 0) bands[i] = symbol + " &lt; " + std::to_string(high[i] + 1);
-        else bands[i] = std::to_string(low[i]) + " ≤ " + symbol + " &lt; " + std::to_string(high[i] + 1);
+        if (high[i] == kTop)
+            bands[i] = symbol + " ≥ " + std::to_string(low[i]);
+        else if (low[i] == 0)
+            bands[i] = symbol + " &lt; " + std::to_string(high[i] + 1);
+        else
+            bands[i] = std::to_string(low[i]) + " ≤ " + symbol + " &lt; " + std::to_string(high[i] + 1);
     }
     return bands;
 }

@@ -757,15 +757,9 @@ void TChiForm::FileListBox1DblClick()
         services_.shell->Execute(QStringLiteral("open"), path);
 }
 
-void TChiForm::HContentClick()
-{
-    CallHelp(HelpPath, platform::HH_DISPLAY_TOC, 0);
-}
+void TChiForm::HContentClick() { CallHelp(HelpPath, platform::HH_DISPLAY_TOC, 0); }
 
-void TChiForm::HIndexClick()
-{
-    CallHelp(HelpPath, platform::HH_DISPLAY_INDEX, 0);
-}
+void TChiForm::HIndexClick() { CallHelp(HelpPath, platform::HH_DISPLAY_INDEX, 0); }
 
 void TChiForm::HAboutClick() { emit aboutRequested(); }
 

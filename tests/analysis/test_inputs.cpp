@@ -777,8 +777,8 @@ TEST_P(FieldTest, MissingHelpFileIsToldByF1AndTheHelpMenu)
 {
     TChiForm* h = NewWindowWithHelpRecorder([this] { return NewWindow(); });
     h->HelpPath = TempPath(QStringLiteral("gone/QUILLMEREHELP.chm"));
-    const QString text = (chinese() ? QStringLiteral("找不到說明檔：") : QStringLiteral("Can't find the help file: "))
-                         + h->HelpPath;
+    const QString text =
+        (chinese() ? QStringLiteral("找不到說明檔：") : QStringLiteral("Can't find the help file: ")) + h->HelpPath;
     const std::function<void()> asks[] = {
         [&] {
             h->edt_flow[0]->setFocus(Qt::MouseFocusReason);
@@ -794,7 +794,8 @@ TEST_P(FieldTest, MissingHelpFileIsToldByF1AndTheHelpMenu)
         EXPECT_TRUE(HelpCalls().empty());
         ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
         EXPECT_EQ(fakes_.dialogs.boxes[0].text, text);
-        EXPECT_EQ(fakes_.dialogs.boxes[0].caption, chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
+        EXPECT_EQ(fakes_.dialogs.boxes[0].caption,
+                  chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
         EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONSTOP);
         EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONSTOP});
     }

@@ -101,12 +101,18 @@ TEST_F(HelpFileTest, RangeTablesSayWhatTheInputRulesAccept)
                 ASSERT_EQ(cells.size(), 4);
                 EXPECT_EQ(Bounds(cells[2]), std::make_pair(rule.min, rule.max));
                 EXPECT_EQ(cells[2].contains(program.edition == Edition::Chinese ? QStringLiteral("整數")
-                                                                                 : QStringLiteral("whole number")),
+                                                                                : QStringLiteral("whole number")),
                           rule.whole);
                 switch (rule.soft) {
-                case weave::Soft::None: EXPECT_EQ(cells[3], QStringLiteral("—")); break;
-                case weave::Soft::Below: EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.softLimit, rule.max)); break;
-                case weave::Soft::Above: EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.min, rule.softLimit)); break;
+                case weave::Soft::None:
+                    EXPECT_EQ(cells[3], QStringLiteral("—"));
+                    break;
+                case weave::Soft::Below:
+                    EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.softLimit, rule.max));
+                    break;
+                case weave::Soft::Above:
+                    EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.min, rule.softLimit));
+                    break;
                 }
             }
         }
