@@ -1,8 +1,9 @@
 # Installation (cmake --install BUILD [--prefix DIR]):
 #   bin/Pellworth, bin/enPellworth        the launchers users start
 #   libexec/pellworth/                    the programs' own folder: both
-#                                         programs, the help viewer, the report
-#                                         diagram and the about box's pictures
+#                                         programs, the help viewer and the help
+#                                         file, the report diagram and the about
+#                                         box's pictures
 #   share/pellworth/                      the tables and report pictures each
 #                                         user's working folder starts from,
 #                                         the font configuration, the icon
@@ -22,6 +23,9 @@ foreach(program Pellworth enPellworth)
 endforeach()
 if(TARGET hhctrl)
   install(TARGETS hhctrl LIBRARY DESTINATION ${PELLWORTH_PROGRAM_DIR})
+endif()
+if(TARGET help_file)
+  install(FILES ${PROJECT_BINARY_DIR}/bin/QUILLMEREHELP.chm DESTINATION ${PELLWORTH_PROGRAM_DIR})
 endif()
 install(FILES
   ${PELLWORTH_DATA_DIR}/weav1.bmp

@@ -422,6 +422,9 @@ private:
     void Settle(QWidget* control);
     bool IsPending(const QObject* field) const;
     void Help(int contextId) const;
+    // A help call; a help file that is not there is told (an unbound help
+    // library stays silent).
+    void CallHelp(const QString& file, unsigned command, std::uintptr_t value) const;
     QLineEdit* FocusedEditField() const;
     void SetGradeEnabled(bool enabled);
     void ShowConversionError(const QString& text);

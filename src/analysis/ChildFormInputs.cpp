@@ -513,9 +513,17 @@ bool TChiForm::CommitPendingInput()
 
 void TChiForm::Help(int contextId) const
 {
-    if (contextId != 0 && HelpModule)
-        HelpModule->Call(HelpPath + QStringLiteral(">Main"), platform::HH_HELP_CONTEXT,
-                         static_cast<std::uintptr_t>(contextId));
+    if (contextId != 0)
+        CallHelp(HelpPath + QStringLiteral(">Main"), platform::HH_HELP_CONTEXT, static_cast<std::uintptr_t>(contextId));
+}
+
+void TChiForm::CallHelp(const QString& file, unsigned command, std::uintptr_t value) const
+{
+    if (!HelpModule || HelpModule->Call(file, command, value) != platform::HtmlHelp::CallResult::FileMissing) return;
+    const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
+    services_.dialogs->MessageBeep(platform::MB_ICONSTOP);
+    services_.dialogs->MessageBox(Text(t.helpMissing) + QDir::toNativeSeparators(HelpPath), Text(t.errorCaption),
+                                  platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 // ---------------------------------------------------------------------------
@@ -749,15 +757,9 @@ void TChiForm::FileListBox1DblClick()
         services_.shell->Execute(QStringLiteral("open"), path);
 }
 
-void TChiForm::HContentClick()
-{
-    if (HelpModule) HelpModule->Call(HelpPath, platform::HH_DISPLAY_TOC, 0);
-}
+void TChiForm::HContentClick() { CallHelp(HelpPath, platform::HH_DISPLAY_TOC, 0); }
 
-void TChiForm::HIndexClick()
-{
-    if (HelpModule) HelpModule->Call(HelpPath, platform::HH_DISPLAY_INDEX, 0);
-}
+void TChiForm::HIndexClick() { CallHelp(HelpPath, platform::HH_DISPLAY_INDEX, 0); }
 
 void TChiForm::HAboutClick() { emit aboutRequested(); }
 

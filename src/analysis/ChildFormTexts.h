@@ -107,6 +107,7 @@ struct ChildTexts {
     const char* fwMissing;
     const char* pcuMissing;
     const char* langMissing;
+    const char* helpMissing; // followed by the help file's path
     const char* loading;
 
     // The calculation-mode switch: the message and status text on entering

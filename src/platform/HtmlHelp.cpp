@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace platform {
 namespace {
@@ -36,12 +37,16 @@ HtmlHelp::HtmlHelp(const QString& library)
 // object (the process keeps one copy whatever the number of loads).
 HtmlHelp::~HtmlHelp() = default;
 
-void HtmlHelp::Call(const QString& file, unsigned command, std::uintptr_t data) const
+HtmlHelp::CallResult HtmlHelp::Call(const QString& file, unsigned command, std::uintptr_t data) const
 {
     if (!proc_)
-        return;
+        return CallResult::Unbound;
+    const qsizetype window = file.indexOf(QLatin1Char('>'));
+    if (!QFileInfo(window < 0 ? file : file.left(window)).isFile())
+        return CallResult::FileMissing;
     const QByteArray path = QFile::encodeName(file);
     proc_(nullptr, path.constData(), command, data);
+    return CallResult::Called;
 }
 
 QString HtmlHelp::LibraryName()

@@ -1,7 +1,8 @@
 #pragma once
 // HTML Help bound at run time: a help library loaded by name and its entry
 // "HtmlHelpA" resolved by name. When either is missing the handle or the
-// entry stays null and every call does nothing.
+// entry stays null and every call does nothing. A call for a help file that
+// does not exist is not made; the caller tells the user.
 
 #include <QLibrary>
 #include <QString>
@@ -37,9 +38,10 @@ public:
     HtmlHelpProc Proc() const { return proc_; }
     bool IsBound() const { return proc_ != nullptr; }
 
-    // Calls the entry with the desktop as owner; does nothing when unbound.
-    // The result is not used by any caller.
-    void Call(const QString& file, unsigned command, std::uintptr_t data) const;
+    enum class CallResult { Called, Unbound, FileMissing };
+    // Calls the entry with the desktop as owner; does nothing when unbound or
+    // when the file (the part before a ">window" suffix) does not exist.
+    CallResult Call(const QString& file, unsigned command, std::uintptr_t data) const;
 
     // The library every HtmlHelp() loads: "hhctrl" unless set (tests point
     // it to a recording library).

@@ -753,12 +753,22 @@ std::vector<platform::testing::RecordedHelpCall>& HelpCalls()
     return *calls();
 }
 
-TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
+// A new window whose help calls go to the recording library.
+TChiForm* NewWindowWithHelpRecorder(const std::function<TChiForm*()>& newWindow)
 {
     const QString before = platform::HtmlHelp::LibraryName();
     platform::HtmlHelp::SetLibraryName(QStringLiteral(HELP_RECORDER_PATH));
-    TChiForm* h = NewWindow();
+    TChiForm* window = newWindow();
     platform::HtmlHelp::SetLibraryName(before);
+    return window;
+}
+
+TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
+{
+    TChiForm* h = NewWindowWithHelpRecorder([this] { return NewWindow(); });
+    // The recorder reads no file, but the call is made only for one that is there.
+    h->HelpPath = TempPath(QStringLiteral("QUILLMEREHELP.chm"));
+    QFile(h->HelpPath).open(QIODevice::WriteOnly);
     HelpCalls().clear();
 
     const std::pair<QWidget*, std::array<unsigned, 2>> fields[] = {
@@ -793,6 +803,34 @@ TEST_P(FieldTest, F1OpensEachFieldsTopicAndTheHelpMenuItsPages)
     QSignalSpy about(h, &TChiForm::aboutRequested);
     h->HAbout->trigger();
     EXPECT_EQ(about.count(), 1);
+}
+
+TEST_P(FieldTest, MissingHelpFileIsToldByF1AndTheHelpMenu)
+{
+    TChiForm* h = NewWindowWithHelpRecorder([this] { return NewWindow(); });
+    h->HelpPath = TempPath(QStringLiteral("gone/QUILLMEREHELP.chm"));
+    const QString text =
+        (chinese() ? QStringLiteral("找不到說明檔：") : QStringLiteral("Can't find the help file: ")) + h->HelpPath;
+    const std::function<void()> asks[] = {
+        [&] {
+            h->edt_flow[0]->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(h->edt_flow[0], Qt::Key_F1);
+        },
+        [&] { h->HContent->trigger(); },
+        [&] { h->HIndex->trigger(); },
+    };
+    for (const auto& ask : asks) {
+        HelpCalls().clear();
+        ClearRecords();
+        ask();
+        EXPECT_TRUE(HelpCalls().empty());
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].text, text);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].caption,
+                  chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
+        EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONSTOP);
+        EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONSTOP});
+    }
 }
 
 // --- enPellworth's mix balancing --------------------------------------------------------

@@ -25,7 +25,8 @@ prefix=$tmp/prefix
 # The installed tree.
 for file in bin/Pellworth bin/enPellworth libexec/pellworth/Pellworth libexec/pellworth/enPellworth \
     libexec/pellworth/weav1.bmp libexec/pellworth/about_program.jpg libexec/pellworth/about_hidden.jpg \
-    libexec/pellworth/about_icon.jpg share/pellworth/WEAfw.ini share/pellworth/WEApcu.ini \
+    libexec/pellworth/about_icon.jpg libexec/pellworth/QUILLMEREHELP.chm \
+    share/pellworth/WEAfw.ini share/pellworth/WEApcu.ini \
     share/pellworth/WEAlang.ini share/pellworth/QRV.gif share/pellworth/qrv_logo_s.gif \
     share/pellworth/pellworth-fonts.conf share/applications/pellworth.desktop \
     share/applications/enpellworth.desktop; do

@@ -1,15 +1,18 @@
 // Help bound at run time: the calls reach the library with the right file,
-// command and id; a missing library or entry leaves help silent; and the
+// command and id; a missing library or entry leaves help silent; a missing
+// help file is told to the caller instead of passed on; and the
 // substitute viewer shows contents, index and the topic of a context id.
 
 #include "platform/HtmlHelp.h"
 #include "HelpRecorder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -38,8 +41,11 @@ TEST(HtmlHelp, CallsReachTheLibraryWithFileCommandAndId)
     ASSERT_NE(help.Module(), nullptr);
     RecordedCalls().clear();
 
-    const QString file = QStringLiteral("/opt/程式//QUILLMEREHELP.chm");
-    help.Call(file, HH_DISPLAY_TOC, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("程式")));
+    const QString file = dir.path() + QStringLiteral("/程式//QUILLMEREHELP.chm");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    EXPECT_EQ(help.Call(file, HH_DISPLAY_TOC, 0), HtmlHelp::CallResult::Called);
     help.Call(file, HH_DISPLAY_INDEX, 0);
     help.Call(file + QStringLiteral(">Main"), HH_HELP_CONTEXT, 10040);
 
@@ -56,6 +62,19 @@ TEST(HtmlHelp, CallsReachTheLibraryWithFileCommandAndId)
         EXPECT_EQ(call.owner, nullptr);
 }
 
+TEST(HtmlHelp, MissingHelpFileIsToldAndNotPassedOn)
+{
+    HtmlHelp help(QStringLiteral(HELP_RECORDER_PATH));
+    RecordedCalls().clear();
+    const QString missing = QStringLiteral("/nonexistent/QUILLMEREHELP.chm");
+    EXPECT_EQ(help.Call(missing, HH_DISPLAY_TOC, 0), HtmlHelp::CallResult::FileMissing);
+    EXPECT_EQ(help.Call(missing + QStringLiteral(">Main"), HH_HELP_CONTEXT, 10040),
+              HtmlHelp::CallResult::FileMissing);
+    // A folder is no help file either.
+    EXPECT_EQ(help.Call(QDir::tempPath(), HH_DISPLAY_INDEX, 0), HtmlHelp::CallResult::FileMissing);
+    EXPECT_TRUE(RecordedCalls().empty());
+}
+
 TEST(HtmlHelp, DefaultLibraryCanBePointedElsewhere)
 {
     const QString before = HtmlHelp::LibraryName();
@@ -70,7 +89,7 @@ TEST(HtmlHelp, MissingLibraryOrEntryLeavesHelpSilent)
     HtmlHelp missing(QStringLiteral("/nonexistent/libhhctrl.so"));
     EXPECT_EQ(missing.Module(), nullptr);
     EXPECT_EQ(missing.Proc(), nullptr);
-    missing.Call(QStringLiteral("x.chm"), HH_DISPLAY_TOC, 0);
+    EXPECT_EQ(missing.Call(QStringLiteral("x.chm"), HH_DISPLAY_TOC, 0), HtmlHelp::CallResult::Unbound);
 
     // A library that loads but has no such entry.
     HtmlHelp noEntry(QStringLiteral("libm.so.6"));
@@ -164,14 +183,22 @@ TEST_F(HelpViewerTest, ContextIdsShowTheirTopicsFromTheFilesMap)
     EXPECT_EQ(Topic()->source().path(), QStringLiteral("/topics/general.htm"));
 }
 
-TEST_F(HelpViewerTest, MissingHelpFileShowsNothing)
+TEST_F(HelpViewerTest, UnreadableHelpFileShowsNothing)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("HtmlHelpViewer"))
             w->close();
     }
     QApplication::processEvents();
-    help.Call(QStringLiteral("/nonexistent/QUILLMEREHELP.chm"), HH_DISPLAY_TOC, 0);
+    // Past the program's own check, the viewer module itself opens nothing
+    // for a file it cannot read.
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("QUILLMEREHELP.chm"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no help file");
+    file.close();
+    EXPECT_EQ(help.Call(broken, HH_DISPLAY_TOC, 0), HtmlHelp::CallResult::Called);
     EXPECT_EQ(Viewer(), nullptr);
 }
 
