@@ -195,15 +195,17 @@ TEST_P(FileCommandsTest, ReportOfAWindowThatStaysCanStillBeWrittenOut)
     TChiForm* w = NewWindow();
     QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
     ASSERT_TRUE(loaded.wait(20000));
-    const std::string report = FileBytes(w->ReportFile);
-    ASSERT_FALSE(report.empty());
     Type(w->edt_anaman, QStringLiteral("x"));
     fakes_.dialogs.answers.push_back(IDCANCEL);
     ASSERT_FALSE(Close(w));
+    const std::string report = FileBytes(w->ReportFile);
+    ASSERT_NE(report.find("<td width=300>x</td>"), std::string::npos);
 
     for (const bool reportGone : {false, true}) {
         SCOPED_TRACE(reportGone);
-        if (reportGone) ASSERT_TRUE(QFile::remove(w->ReportFile));
+        if (reportGone) {
+            ASSERT_TRUE(QFile::remove(w->ReportFile));
+        }
         const QString out = TempPath(reportGone ? QStringLiteral("again.htm") : QStringLiteral("kept.htm"));
         fakes_.dialogs.saveNames.push_back(out);
         Main().FileOutItemClick();
