@@ -320,11 +320,10 @@ TChiForm::CloseAction TChiForm::FormClose()
     // window whose own message box is still open does not close under it.
     if (!CommitPendingInput()) return CloseAction::None;
 
-    // The report goes before the question, also when the close is then
-    // cancelled; the next rebuild writes it again.
-    QFile::remove(ReportFile);
-
+    // The report stays while the window does: a cancelled close leaves its
+    // page shown, and Print, Preview and Output to file still need its file.
     auto closed = [this] {
+        QFile::remove(ReportFile);
         emit this->closed();
         return CloseAction::Free;
     };
@@ -477,14 +476,26 @@ void TChiForm::CalculateWeaving()
 
 void TChiForm::BuildReport()
 {
+    // A report file that cannot be written is not reported; the view shows
+    // whatever it finds at the address.
+    WriteReportFile();
+    CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
+}
+
+void TChiForm::WriteReportFile() const
+{
     weave::ReportContext context;
     context.watermarkPath = LocalPath(context_.watermarkPath);
     context.logoPath = LocalPath(context_.logoPath);
     context.programDir = LocalPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    // A report file that cannot be written is not reported; the view shows
-    // whatever it finds at the address.
     weave::BuildReport(LocalPath(ReportFile), ReadControls(), context, edition_);
-    CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
+}
+
+void TChiForm::EnsureReportFile() const
+{
+    // The page shown was built from the window's values as they stand, so
+    // the file written again from them is the page's file.
+    if (!QFileInfo::exists(ReportFile)) WriteReportFile();
 }
 
 weave::FileResult TChiForm::SaveCaseFile(const QString& path) const

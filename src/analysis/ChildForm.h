@@ -129,6 +129,9 @@ public:
     void CalculateWeaving();
     // Rewrites the report file and shows it.
     void BuildReport();
+    // Writes the shown report's file again when it has gone (Print,
+    // Preview and Output to file work on it).
+    void EnsureReportFile() const;
     // Writes the case file from the controls as they stand now.
     weave::FileResult SaveCaseFile(const QString& path) const;
 
@@ -378,6 +381,7 @@ private:
 
     void LoadTables();
     void CreateReportFile();
+    void WriteReportFile() const;
     void WriteOutputs(const weave::CaseFields& f);
     void WriteFields(const weave::CaseFields& f, bool outputsOnly);
     // Finds the control of every field of the case-field table.

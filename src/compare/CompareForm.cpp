@@ -29,6 +29,7 @@ constexpr int kResultTop = 420;
 
 const char* const kWarningCaption = "警告訊息視窗";
 const char* const kErrorCaption = "錯誤訊息視窗";
+const char* const kPrintFailed = "列印失敗。";
 
 struct RowBox {
     const char* name;
@@ -322,5 +323,8 @@ void TCompareForm::btn_compareClick()
 void TCompareForm::btn_PrintClick()
 {
     if (!pageShown_) return;
-    CppWeb->ExecWB(platform::HtmlView::OLECMDID_PRINT, platform::HtmlView::OLECMDEXECOPT_PROMPTUSER);
+    if (CppWeb->ExecWB(platform::HtmlView::OLECMDID_PRINT, platform::HtmlView::OLECMDEXECOPT_PROMPTUSER)) return;
+    platform::Dialogs& dialogs = *options_.services.dialogs;
+    dialogs.MessageBeep(platform::MB_ICONSTOP);
+    dialogs.MessageBox(Utf8(kPrintFailed), Utf8(kErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/QtServices.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -19,7 +20,13 @@ int& BeforeConstruction(int& argc)
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv) {}
+Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv)
+{
+    // A file-size limit set by the shell must not end the program at its
+    // first write beyond it: the write fails with EFBIG instead, and the
+    // save or report that made it says so.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 Application::~Application() = default;
 

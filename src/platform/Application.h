@@ -15,6 +15,7 @@ namespace platform {
 class Application : public QApplication {
     Q_OBJECT
 public:
+    // Also ignores SIGXFSZ: a write beyond a file-size limit fails instead.
     Application(int& argc, char** argv);
     ~Application() override;
 

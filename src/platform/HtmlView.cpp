@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -147,7 +148,7 @@ bool HtmlView::ExecWB(int command, int)
     switch (command) {
     case OLECMDID_SAVEAS: return SaveAs();
     case OLECMDID_PRINT: return PrintWithDialog();
-    case OLECMDID_PRINTPREVIEW: PrintPreview(); return true;
+    case OLECMDID_PRINTPREVIEW: return PrintPreview();
     default: return true;
     }
 }
@@ -200,17 +201,57 @@ bool HtmlView::SaveTo(const QString& path)
 {
     const QUrl url = view_->url();
     const QFileInfo source(url.isLocalFile() ? url.toLocalFile() : QString());
-    if (source.isFile()) {
-        // The page as it lies on disk, byte for byte.
+    if (url.isLocalFile() && !source.isDir()) {
+        // The page as it lies on disk, byte for byte; a page whose file has
+        // gone cannot be saved as it is.
         QFile in(source.absoluteFilePath());
-        if (!in.open(QIODevice::ReadOnly))
+        if (!source.isFile() || !in.open(QIODevice::ReadOnly))
             return false;
         const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return false;
         QSaveFile out(path);
         return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
     }
+    return SavePage(path);
+}
+
+bool HtmlView::SavePage(const QString& path)
+{
+    // WebEngine saves in the background; the result is known once its
+    // download has finished. A save it never starts is a failure, not a wait
+    // for ever.
+    bool done = false;
+    bool saved = false;
+    QEventLoop loop;
+    QTimer noDownload;
+    noDownload.setSingleShot(true);
+    connect(&noDownload, &QTimer::timeout, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    const auto requested =
+        connect(view_->page()->profile(), &QWebEngineProfile::downloadRequested, &loop,
+                [&](QWebEngineDownloadRequest* download) {
+                    if (!download->isSavePageDownload())
+                        return;
+                    noDownload.stop();
+                    const auto finished = [&, download] {
+                        if (!download->isFinished())
+                            return;
+                        saved = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
+                        done = true;
+                        loop.quit();
+                    };
+                    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, &loop, finished);
+                    finished();
+                });
+    noDownload.start(30000);
     view_->page()->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
-    return true;
+    if (!done)
+        loop.exec();
+    disconnect(requested);
+    return saved;
 }
 
 bool HtmlView::SaveAs()
@@ -236,12 +277,15 @@ bool HtmlView::PrintWithDialog()
     return dialog.exec() != QDialog::Accepted || PrintTo(printer_.get());
 }
 
-void HtmlView::PrintPreview()
+bool HtmlView::PrintPreview()
 {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintPreviewDialog preview(printer_.get(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(printer); });
+    bool ok = true;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &ok](QPrinter* printer) { ok = PrintTo(printer) && ok; });
     preview.exec();
+    return ok;
 }
 
 } // namespace platform

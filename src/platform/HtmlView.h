@@ -32,7 +32,8 @@ public:
     void Navigate(const QString& address);
     // 7: print preview; 6: print dialog, then print; 4: save dialog, then the
     // shown page is saved to the chosen file. Other commands do nothing.
-    // False when printing or saving failed (a cancelled dialog is no failure).
+    // False when printing, previewing or saving failed (a cancelled dialog is
+    // no failure).
     bool ExecWB(int command, int option = 0);
     void GoBack();
     void GoForward();
@@ -48,7 +49,8 @@ public:
     // Prints the shown page and waits until it is done; false on failure.
     bool PrintTo(QPrinter* printer);
     // Saves the shown page to path: a local file byte for byte, any other
-    // page as WebEngine saves it. False when it could not be written.
+    // page as WebEngine saves it (waiting until it is done). False when it
+    // could not be written, also when the shown file is gone.
     bool SaveTo(const QString& path);
 
     QWebEngineView* view() const { return view_; }
@@ -65,8 +67,9 @@ signals:
 
 private:
     bool SaveAs();
+    bool SavePage(const QString& path);
     bool PrintWithDialog();
-    void PrintPreview();
+    bool PrintPreview();
 
     Dialogs* dialogs_;
     QWebEngineView* view_;

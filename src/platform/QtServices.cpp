@@ -99,9 +99,12 @@ protected:
             const QStringList files = selectedFiles();
             const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
             if (!files.isEmpty() && !chosen.isDir() && !QFileInfo(chosen.path()).isDir()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.")
-                                         .arg(QDir::toNativeSeparators(chosen.filePath())));
+                // Qt's own warning of its file dialog, so it speaks the
+                // language of the dialog's other texts.
+                QMessageBox::warning(
+                    this, windowTitle(),
+                    QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                        .arg(QDir::toNativeSeparators(chosen.filePath())));
                 return;
             }
         }

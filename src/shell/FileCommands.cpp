@@ -51,7 +51,7 @@ TChiForm* TMainForm::CreateAnalysisWindow()
     context.langIniPath = LangIniPath;
     context.watermarkPath = WatermarkPath;
     context.logoPath = LogoPath;
-    context.reportFolder = options_.reportFolder;
+    context.reportFolder = reportFolder_;
     context.anaType = NewAnaType >= 0 && NewAnaType <= 2 ? NewAnaType + 1 : 1;
     context.progressBar = StatusProgress;
     context.setLoadingText = [this](const QString& text) { SetPanelText(1, text); };

@@ -60,6 +60,9 @@ void DisableAndHide(QAction* action)
 
 TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(parent), options_(options)
 {
+    if (!options_.reportFolder.isEmpty())
+        reportFolder_ = options_.reportFolder + QLatin1Char('/') +
+                        QString::fromLatin1(weave::Profile(options_.edition).reportFolder);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(shell::MainCaption(options_.edition));
 
@@ -329,9 +332,9 @@ void TMainForm::FindStartFiles()
 
 void TMainForm::PrepareReportFolder()
 {
-    if (options_.reportFolder.isEmpty()) return;
+    if (reportFolder_.isEmpty()) return;
     // Failures show later, when a report file cannot be written there.
-    platform::PrepareReportFolder(QFile::encodeName(options_.reportFolder).toStdString());
+    platform::PrepareReportFolder(QFile::encodeName(reportFolder_).toStdString());
 }
 
 QString TMainForm::AppDataPath(const QString& relative) const

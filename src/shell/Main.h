@@ -43,7 +43,7 @@ public:
         weave::Edition edition = weave::Edition::Chinese;
         platform::Services services;
         QString currentDir;   // where the tables, pictures and history are looked up
-        QString reportFolder; // ".../ZEBRO Temp/F_temp"
+        QString reportFolder; // ".../ZEBRO Temp/F_temp", the root of both programs' report folders
         QString appDataRoot;  // the per-user data folder; AppDataPath adds "MXPL/"
     };
 
@@ -56,7 +56,9 @@ public:
     weave::Edition edition() const { return options_.edition; }
     platform::Services& services() { return options_.services; }
     QMdiArea* mdiArea() const { return MdiArea; }
-    const QString& reportFolder() const { return options_.reportFolder; }
+    // This program's own report folder under the root: each program empties
+    // only its own at start, so neither deletes the other's live reports.
+    const QString& reportFolder() const { return reportFolder_; }
 
     QString AppDataPath(const QString& relative) const;
 
@@ -282,6 +284,7 @@ private:
     void ConnectViewCommands();
 
     Options options_;
+    QString reportFolder_;
     shell::StatusLine* statusLine_ = nullptr;
     platform::SingleInstance* instance_ = nullptr;
     bool instanceEnded_ = false;

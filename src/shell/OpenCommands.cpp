@@ -103,6 +103,7 @@ void ReportCommand(TMainForm& main, int command, int option, const char* failure
 {
     TChiForm* child = main.ActiveAnalysis();
     if (!child || !child->CppWeb) return;
+    child->EnsureReportFile();
     if (child->CppWeb->ExecWB(command, option)) return;
     const shell::FileMessages& t = shell::FileTexts(main.edition());
     main.services().dialogs->MessageBeep(platform::MB_ICONSTOP);

@@ -2,14 +2,11 @@
 
 #include "weave/CaseFieldTable.h"
 #include "weave/EditionProfile.h"
-#include "platform/core/FileIo.h"
+#include "platform/core/FileReplace.h"
 #include "platform/core/Codepage.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +14,57 @@
 namespace weave {
 namespace {
 
+// Why a save failed, told in the program's own words.
+struct SaveFailureTexts {
+    const char* lead; // followed by the user's file
+    const char* noPermission;
+    const char* readOnly;
+    const char* diskFull;
+    const char* tooLarge;
+    const char* folderMissing;
+    const char* other;
+};
+
+constexpr SaveFailureTexts kChineseFailure{
+    .lead = "無法儲存檔案：",
+    .noPermission = "您沒有寫入這個檔案或資料夾的權限。",
+    .readOnly = "檔案為唯讀，無法覆寫。",
+    .diskFull = "磁碟空間已滿。",
+    .tooLarge = "檔案超過系統允許的大小。",
+    .folderMissing = "資料夾不存在。",
+    .other = "檔案無法寫入。",
+};
+
+constexpr SaveFailureTexts kEnglishFailure{
+    .lead = "Cannot save the file: ",
+    .noPermission = "You do not have permission to write this file or folder.",
+    .readOnly = "The file is read-only.",
+    .diskFull = "The disk is full.",
+    .tooLarge = "The file is larger than the system allows.",
+    .folderMissing = "The folder does not exist.",
+    .other = "The file could not be written.",
+};
+
+const char* Cause(const SaveFailureTexts& t, int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return t.noPermission;
+    case EROFS: return t.readOnly;
+    case ENOSPC:
+    case EDQUOT: return t.diskFull;
+    case EFBIG: return t.tooLarge;
+    case ENOENT:
+    case ENOTDIR: return t.folderMissing;
+    default: return t.other;
+    }
+}
+
+// Names the file the user chose, never the temporary beside it.
 std::string Failure(Edition edition, const std::string& path, int error)
 {
-    const std::string cause = std::strerror(error);
-    if (edition == Edition::Chinese) return "無法儲存檔案：" + path + "\n" + cause;
-    return "Cannot save the file: " + path + "\n" + cause;
+    const SaveFailureTexts& t = edition == Edition::Chinese ? kChineseFailure : kEnglishFailure;
+    return std::string(t.lead) + path + "\n" + Cause(t, error);
 }
 
 // A save through a link replaces the file the link points to, as writing
@@ -37,6 +80,17 @@ std::string ResolveTarget(const std::string& path)
         }
     }
     return path;
+}
+
+// An existing file the user may not write is not replaced, although its
+// folder would let a new file take its place. A file without any write bit
+// is read-only for root too.
+int RefusesWriting(const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if ((st.st_mode & 0222) == 0) return EROFS;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -79,27 +133,9 @@ FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition ed
 {
     const std::string bytes = platform::ToCrLf(platform::ToAnsi(CaseFileText(f, edition)));
     const std::string target = ResolveTarget(path);
-
-    // The new text goes to a file beside the target first; only a complete
-    // file replaces the old one.
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return FileResult::Fail(Failure(edition, path, errno));
-
-    // An existing file keeps its permissions.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-
-    int error = platform::WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return FileResult::Fail(Failure(edition, path, error));
-    }
-    return FileResult::Ok();
+    int error = RefusesWriting(target);
+    if (error == 0) error = platform::ReplaceFile(target, bytes);
+    return error == 0 ? FileResult::Ok() : FileResult::Fail(Failure(edition, path, error));
 }
 
 } // namespace weave

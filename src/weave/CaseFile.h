@@ -18,7 +18,9 @@ std::string CaseFileText(const CaseFields& f, Edition edition);
 // Writes CaseFileText in the system code page with CR LF line ends. The text
 // goes to a temporary file beside `path`, which is renamed over the target
 // only once it is complete, so a failed save leaves an existing file as it
-// was. On failure the result carries a message naming the file and the cause.
+// was. An existing file the user may not write (or, for root too, one
+// without any write bit) is refused and stays as it is. On failure the result
+// carries a message, in the edition's words, naming the file and the cause.
 FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition edition);
 
 } // namespace weave

@@ -24,6 +24,7 @@ struct EditionProfile {
     bool hasCompare;               // the comparison window and its File menu item
     bool windowList;               // the Window menu lists the open windows
     bool displayCheck;             // offers to switch to 1024 x 768 at start
+    const char* reportFolder;      // the program's own folder of report files under the report root
     bool fixedChildFrame;          // analysis windows are not sized by their frame
     bool closePromptNamesDocument; // the save prompt names the case
     bool overallDensity;           // the case file's lines 41-42 and the report's overall density

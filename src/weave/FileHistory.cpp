@@ -1,12 +1,11 @@
 #include "weave/FileHistory.h"
 
-#include "platform/core/FileIo.h"
+#include "platform/core/FileReplace.h"
 
 #include "platform/core/Codepage.h"
 #include "platform/core/SmallFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -251,20 +250,11 @@ WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, W
     if (::stat(iniPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return WriteResult::NoFile;
     if ((st.st_mode & 0222) == 0) return WriteResult::ReadOnly;
 
+    // A folder that takes no new file still has its history written, in
+    // place: it would be lost at the program's end otherwise.
     const std::string bytes = HistoryFileBytes(entries, form, exists);
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = iniPath + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return WriteResult::Failed;
-    ::fchmod(fd, st.st_mode & 07777);
-    int error = platform::WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), iniPath.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
+    if (platform::ReplaceFile(iniPath, bytes, platform::ReplaceMode::InPlaceWhenFolderRefuses) != 0)
         return WriteResult::Failed;
-    }
     return WriteResult::Written;
 }
 

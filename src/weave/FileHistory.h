@@ -125,12 +125,14 @@ enum class WriteResult {
     Written,
     NoFile,   // iniPath empty or not an existing file: the program never creates it
     ReadOnly, // the file has no write permission: left as it is
-    Failed,   // the folder refuses a new file, or writing failed: left as it is
+    Failed,   // writing failed (in a folder that takes no new file the file is
+              // written in place, so it may then be cut short)
 };
 
 // Writes HistoryFileBytes over the file at iniPath, atomically: the bytes go
 // to a new file beside it, which is then renamed over it. A link at iniPath
-// is replaced, never written through. The caller reports nothing.
+// is replaced, never written through. In a folder that takes no new file the
+// file itself is written in place. The caller reports nothing.
 WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, WriteForm form,
                              const ExistsFn& exists = FileExists);
 

@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include "FileSizeLimit.h"
+#include "platform/HtmlView.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,6 +160,60 @@ TEST_P(FileCommandsTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(w->CaseFilePath(), path);
 }
 
+// A file-size limit reached while saving: the program lives on (the limit's
+// signal does not end it), tells the user in the program's words which file
+// could not be saved, and leaves nothing beside the case.
+TEST_P(FileCommandsTest, FileSizeLimitFailsTheSaveAndTheProgramGoesOn)
+{
+    TChiForm* w = NewWindow();
+    Type(w->edt_anaman, QStringLiteral("x"));
+    const QString folder = TempPath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("limited.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+    {
+        FileSizeLimit limit(100, FileSizeLimit::Signal::AsTheProgramHasIt);
+        ASSERT_TRUE(limit.ok());
+        Main().FileSaveAs();
+    }
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].text,
+              chinese() ? QStringLiteral("無法儲存檔案：") + path + QStringLiteral("\n檔案超過系統允許的大小。")
+                        : QStringLiteral("Cannot save the file: ") + path +
+                              QStringLiteral("\nThe file is larger than the system allows."));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(w->Tag(), 1);
+}
+
+// --- the report of a window that stays ----------------------------------------------
+
+// A close the user cancels leaves the window and its report: Output to file
+// then writes the report shown. A report file gone for another reason is
+// written again from the window's values.
+TEST_P(FileCommandsTest, ReportOfAWindowThatStaysCanStillBeWrittenOut)
+{
+    TChiForm* w = NewWindow();
+    QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    Type(w->edt_anaman, QStringLiteral("x"));
+    fakes_.dialogs.answers.push_back(IDCANCEL);
+    ASSERT_FALSE(Close(w));
+    const std::string report = FileBytes(w->ReportFile);
+    ASSERT_NE(report.find("<td width=300>x</td>"), std::string::npos);
+
+    for (const bool reportGone : {false, true}) {
+        SCOPED_TRACE(reportGone);
+        if (reportGone) {
+            ASSERT_TRUE(QFile::remove(w->ReportFile));
+        }
+        const QString out = TempPath(reportGone ? QStringLiteral("again.htm") : QStringLiteral("kept.htm"));
+        fakes_.dialogs.saveNames.push_back(out);
+        Main().FileOutItemClick();
+        EXPECT_EQ(FileBytes(out), report);
+        EXPECT_EQ(fakes_.dialogs.boxes.size(), 1u); // the close prompt only
+    }
+}
+
 // --- the save prompt on close --------------------------------------------------------
 
 TEST_P(FileCommandsTest, UnchangedWindowClosesWithoutAsking)
@@ -235,8 +292,8 @@ TEST_P(ClosePromptTest, EveryAnswerOfThePrompt)
         EXPECT_EQ(Main().OpenChildCount, before - (c.closes ? 1 : 0));
         EXPECT_EQ(QFile::exists(path), c.saved);
         EXPECT_EQ(fakes_.dialogs.saveRequests.size(), c.answers[0] == IDYES ? 1u : 0u);
-        // The report goes before the question, whatever the answer.
-        EXPECT_FALSE(QFile::exists(report));
+        // The report goes with the window, and stays with a window that stays.
+        EXPECT_EQ(QFile::exists(report), !closed);
         if (!closed) {
             EXPECT_EQ(w->Tag(), c.saveAsCancelled ? 1 : 0);
             fakes_.dialogs.saveNames.clear();

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "weave/EditionProfile.h"
+
 #include "weave/Report.h"
 
 #include <QApplication>
@@ -31,7 +33,7 @@ void WindowTest::MakeMain(const QString& currentDir)
     options.edition = edition();
     options.services = fakes_.services();
     options.currentDir = currentDir;
-    options.reportFolder = ReportFolder();
+    options.reportFolder = dirs_.filePath(QStringLiteral("ZEBRO Temp/F_temp"));
     options.appDataRoot = TempPath(QStringLiteral("appdata"));
     main_ = std::make_unique<TMainForm>(options);
     main_->resize(1024, 768);
@@ -53,7 +55,10 @@ TChiForm* WindowTest::Current() const
 
 int WindowTest::ChildCount() const { return static_cast<int>(main_->mdiArea()->subWindowList().size()); }
 
-QString WindowTest::ReportFolder() const { return dirs_.filePath(QStringLiteral("ZEBRO Temp/F_temp")); }
+QString WindowTest::ReportFolder() const
+{
+    return dirs_.filePath(QStringLiteral("ZEBRO Temp/F_temp/") + QString::fromLatin1(weave::Profile(edition()).reportFolder));
+}
 
 QString WindowTest::TempPath(const QString& name) const { return dirs_.filePath(name); }
 

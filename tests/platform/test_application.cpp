@@ -6,14 +6,21 @@
 #include "platform/core/Convert.h"
 #include "platform/testing/FakeServices.h"
 
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -111,4 +118,32 @@ TEST_F(ApplicationTest, ExceptionEscapingTheEntryIsShownAndTheEntryReturnsZero)
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("bad date"));
     EXPECT_EQ(dialogs.boxes[1].text, QString());
     EXPECT_EQ(dialogs.boxes[1].flags, MB_OK | MB_ICONSTOP);
+}
+
+// A file-size limit set by the shell: the write beyond it fails with its
+// error and the program lives on to tell it.
+TEST(ApplicationSignals, WriteBeyondAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("big.htm")));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string bytes(4096, 'x');
+    ssize_t written = 0;
+    int error = 0;
+    {
+        FileSizeLimit limit(1024, FileSizeLimit::Signal::AsTheProgramHasIt);
+        ASSERT_TRUE(limit.ok());
+        written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) error = errno;
+        // The first write stops at the limit; the next one fails.
+        if (written >= 0) {
+            written = ::write(fd, bytes.data(), bytes.size());
+            if (written < 0) error = errno;
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(written, -1);
+    EXPECT_EQ(error, EFBIG);
 }

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "QtPrinters.h"
@@ -200,6 +201,28 @@ TEST_F(HelpViewerTest, UnreadableHelpFileShowsNothing)
     file.close();
     EXPECT_EQ(help.Call(broken, HH_DISPLAY_TOC, 0), HtmlHelp::CallResult::Called);
     EXPECT_EQ(Viewer(), nullptr);
+}
+
+// The viewer does not keep the program alive: once the program's last
+// window has closed, the program ends with the viewer open.
+TEST_F(HelpViewerTest, ProgramEndsWhenItsLastWindowClosesWithTheViewerOpen)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget program;
+    program.show();
+    help.Call(chm, HH_DISPLAY_TOC, 0);
+    ASSERT_NE(Viewer(), nullptr);
+
+    QTimer::singleShot(0, &program, &QWidget::close);
+    // A program that stays is ended from here, so the test fails instead of
+    // hanging.
+    QTimer stayed;
+    stayed.setSingleShot(true);
+    QObject::connect(&stayed, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stayed.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 #endif

@@ -224,6 +224,19 @@ TEST_F(HtmlViewTest, SaveAsWritesTheShownFileByteForByte)
     EXPECT_FALSE(QFile::exists(target));
 }
 
+// A page whose file has gone cannot be saved as it is: the command fails
+// and writes nothing.
+TEST_F(HtmlViewTest, SaveAsOfAPageWhoseFileIsGoneFails)
+{
+    const QString report = Write(QStringLiteral("gone.htm"), ReportPage(QString(), "gone"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    ASSERT_TRUE(QFile::remove(report));
+    const QString target = dir.filePath(QStringLiteral("saved.htm"));
+    dialogs.saveNames = {target};
+    EXPECT_FALSE(view.ExecWB(HtmlView::OLECMDID_SAVEAS, HtmlView::OLECMDEXECOPT_PROMPTUSER));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
 TEST_F(HtmlViewTest, PrintPreviewShowsThePagesOfTheShownPage)
 {
     const QString report = Write(QStringLiteral("p.htm"), ReportPage(QString(), "preview me"));

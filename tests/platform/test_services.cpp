@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "QtPrinters.h"
 
@@ -132,11 +134,29 @@ TEST(QtDialogs, SaveDialogAddsTheDefaultExtension)
 }
 
 // A name typed into a folder that does not exist is refused with a warning
-// while the dialog stays open; without the option it is taken as typed.
+// while the dialog stays open, in the language of Qt's own dialog texts;
+// without the option it is taken as typed.
 TEST(QtDialogs, SaveDialogRefusesAMissingFolderWhenThePathMustExist)
 {
-    for (const bool pathMustExist : {true, false}) {
-        SCOPED_TRACE(pathMustExist);
+    struct Case {
+        bool pathMustExist;
+        const char* translation; // Qt's texts of the dialogs, or none
+        const char* warns;
+    };
+    const Case cases[] = {
+        {true, nullptr, "Directory not found."},
+        {true, "qtbase_zh_TW", "找不到目錄。"},
+        {false, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const bool pathMustExist = c.pathMustExist;
+        SCOPED_TRACE(c.translation ? c.translation : "English");
+        QTranslator translator;
+        if (c.translation) {
+            ASSERT_TRUE(translator.load(QString::fromLatin1(c.translation),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&translator);
+        }
         QTemporaryDir dir;
         QtDialogs dialogs;
         FileDialogRequest request;
@@ -169,6 +189,7 @@ TEST(QtDialogs, SaveDialogRefusesAMissingFolderWhenThePathMustExist)
         if (pathMustExist) {
             EXPECT_TRUE(stayedOpen);
             EXPECT_TRUE(warning.contains(QStringLiteral("nosuch"))) << warning.toStdString();
+            EXPECT_TRUE(warning.contains(QString::fromUtf8(c.warns))) << warning.toStdString();
             EXPECT_TRUE(chosen.isEmpty());
         } else {
             EXPECT_FALSE(stayedOpen);

@@ -51,7 +51,12 @@ protected:
 
     QString Dir(const char* sub) const { return QDir(dirs_.path()).filePath(QString::fromLatin1(sub)); }
     QString CurrentDir() const { return Dir("current"); }
-    QString ReportFolder() const { return Dir("reports") + QStringLiteral("/ZEBRO Temp/F_temp"); }
+    QString ReportRoot() const { return Dir("reports") + QStringLiteral("/ZEBRO Temp/F_temp"); }
+    // Each program's own folder under the root.
+    QString ReportFolder(Edition edition) const
+    {
+        return ReportRoot() + QLatin1Char('/') + QString::fromLatin1(EditionName(edition));
+    }
 
     std::unique_ptr<TMainForm> Make(Edition edition)
     {
@@ -59,7 +64,7 @@ protected:
         options.edition = edition;
         options.services = fakes_.services();
         options.currentDir = CurrentDir();
-        options.reportFolder = ReportFolder();
+        options.reportFolder = ReportRoot();
         options.appDataRoot = Dir("appdata");
         return std::make_unique<TMainForm>(options);
     }
@@ -479,19 +484,21 @@ TEST_F(MainFormTest, TheShippedTablesAreFoundWhenStartedInTheDataFolder)
 
 TEST_F(MainFormTest, FirstStartCreatesThePrivateReportFolder)
 {
-    ASSERT_FALSE(QFileInfo::exists(ReportFolder()));
+    ASSERT_FALSE(QFileInfo::exists(ReportRoot()));
     auto form = Make(Edition::Chinese);
-    const QFileInfo folder(ReportFolder());
-    ASSERT_TRUE(folder.isDir());
-    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther),
-              QFile::Permissions());
-    EXPECT_EQ(form->reportFolder(), ReportFolder());
+    for (const QString& path : {ReportFolder(Edition::Chinese), ReportRoot()}) {
+        const QFileInfo folder(path);
+        ASSERT_TRUE(folder.isDir());
+        EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions());
+    }
+    EXPECT_EQ(form->reportFolder(), ReportFolder(Edition::Chinese));
 }
 
 TEST_F(MainFormTest, LaterStartEmptiesTheReportFolderButSparesFoldersAndLinks)
 {
-    const QString folder = ReportFolder();
+    const QString folder = ReportFolder(Edition::English);
     ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
     Touch(folder + "/12345.htm");
     Touch(folder + "/sub/inner.htm");
@@ -545,7 +552,7 @@ TEST_P(DisplayCheckTest, AsksOnlyPellworthOnAnyOtherModeAndChangesOnlyOnYes)
         EXPECT_TRUE(fakes_.display.changes.empty());
     }
     // The start-up goes on either way.
-    EXPECT_TRUE(QFileInfo(ReportFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(ReportFolder(c.edition)).isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -575,7 +582,7 @@ TEST_F(MainFormTest, SecondInstanceEndsWithoutTouchingTheReportFolder)
     auto first = Make(Edition::Chinese);
     ASSERT_FALSE(first->InstanceEnded());
     first->setWindowState(Qt::WindowMinimized);
-    const QString planted = ReportFolder() + "/4321.htm";
+    const QString planted = ReportFolder(Edition::Chinese) + "/4321.htm";
     Touch(planted);
 
     auto second = Make(Edition::Chinese);
@@ -586,10 +593,14 @@ TEST_F(MainFormTest, SecondInstanceEndsWithoutTouchingTheReportFolder)
     // The running instance comes forward, restored from its minimized state.
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->isVisible() && !first->isMinimized(); }, 3000));
 
-    // The other program is an instance of its own.
+    // The other program is an instance of its own; it empties its own
+    // report folder, never the running program's.
+    const QString stale = ReportFolder(Edition::English) + "/1234.htm";
+    Touch(stale);
     auto english = Make(Edition::English);
     EXPECT_FALSE(english->InstanceEnded());
-    EXPECT_FALSE(QFileInfo::exists(planted));
+    EXPECT_TRUE(QFileInfo::exists(planted));
+    EXPECT_FALSE(QFileInfo::exists(stale));
 }
 
 TEST_F(MainFormTest, AStartAfterTheFirstInstanceEndedIsAFirstInstanceAgain)

@@ -4,6 +4,7 @@
 #include "platform/core/Codepage.h"
 
 #include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -170,5 +171,86 @@ TEST_F(SaveCase, WriteThatFailsHalfwayLeavesThePreviousFile)
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(target_), std::string::npos);
     EXPECT_EQ(ReadBytes(target_), kOld);
+    ExpectOnlyTarget();
+}
+
+// Every failure names the user's file and tells the cause in the program's
+// own words, whatever the system's language; no temporary stays behind.
+TEST_F(SaveCase, FailureNamesTheFileAndTheCauseInTheEditionsWords)
+{
+    struct Case {
+        const char* name;
+        const char* zh;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"folder missing", "資料夾不存在。", "The folder does not exist."},
+        {"read-only", "檔案為唯讀，無法覆寫。", "The file is read-only."},
+        {"too large", "檔案超過系統允許的大小。", "The file is larger than the system allows."},
+    };
+    for (const Case& c : cases) {
+        for (const Edition edition : {Edition::Chinese, Edition::English}) {
+            SCOPED_TRACE(std::string(c.name) + (edition == Edition::Chinese ? " zh" : " en"));
+            const std::string name = c.name;
+            std::string path = target_;
+            FileResult r;
+            if (name == "folder missing") {
+                path = (dir_ / "gone" / "new.WEA").string();
+                r = SaveCaseFile(path, fields_, edition);
+            } else if (name == "read-only") {
+                ::chmod(target_.c_str(), 0444);
+                r = SaveCaseFile(path, fields_, edition);
+                ::chmod(target_.c_str(), 0644);
+            } else {
+                FileSizeLimit full(100);
+                ASSERT_TRUE(full.ok());
+                r = SaveCaseFile(path, fields_, edition);
+            }
+            EXPECT_FALSE(r.ok);
+            const std::string expected = edition == Edition::Chinese
+                                             ? "無法儲存檔案：" + path + "\n" + c.zh
+                                             : "Cannot save the file: " + path + "\n" + c.en;
+            EXPECT_EQ(r.message, expected);
+            EXPECT_EQ(ReadBytes(target_), kOld);
+            ExpectOnlyTarget();
+        }
+    }
+}
+
+// A file the user may not write stays as it is, although its folder would
+// let a new file take its place; root, whom permissions do not bind, meets a
+// file without any write bit the same way.
+TEST_F(SaveCase, FileThatMayNotBeWrittenIsNotReplaced)
+{
+    ::chmod(target_.c_str(), 0444);
+    EXPECT_FALSE(SaveCaseFile(target_, fields_, Edition::Chinese).ok);
+    EXPECT_EQ(ReadBytes(target_), kOld);
+
+    // A file whose owner may not write it, in the owner's own folder.
+    ::chmod(target_.c_str(), 0466);
+    const std::string target = target_;
+    const bool refused = AsOrdinaryUser({dir_.string(), target}, [&] {
+        const FileResult r = SaveCaseFile(target, fields_, Edition::English);
+        return !r.ok && r.message == "Cannot save the file: " + target +
+                                         "\nYou do not have permission to write this file or folder.";
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(ReadBytes(target_), kOld);
+    ExpectOnlyTarget();
+}
+
+// A name as long as the file system allows is saved in place: the
+// temporary beside it has a short name of its own.
+TEST_F(SaveCase, LongestFileNameIsSavedInPlace)
+{
+    for (const size_t length : {247u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string path = (dir_ / (std::string(length - 4, 'x') + ".WEA")).string();
+        std::ofstream(path, std::ios::binary) << kOld;
+        const FileResult r = SaveCaseFile(path, fields_, Edition::Chinese);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(ReadBytes(path), platform::ToCrLf(platform::ToAnsi(CaseFileText(fields_, Edition::Chinese))));
+        fs::remove(path);
+    }
     ExpectOnlyTarget();
 }

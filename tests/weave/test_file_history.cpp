@@ -1,5 +1,7 @@
 #include "weave/FileHistory.h"
 
+#include "OrdinaryUser.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -328,6 +330,23 @@ TEST_F(HistoryFile, ReadOnlyFileIsLeftAsItIs)
     ::chmod(ini_.c_str(), 0444);
     EXPECT_EQ(WriteHistoryFile(ini_.string(), Make({"/a/A.WEA"}), WriteForm::Exit), WriteResult::ReadOnly);
     EXPECT_EQ(ReadAll(ini_), "old??");
+}
+
+// A folder that takes no new file beside the history: the file is written
+// where it is rather than lost.
+TEST_F(HistoryFile, FolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    Put(ini_, "old??");
+    ::chmod(ini_.c_str(), 0644);
+    ::chmod(dir_.c_str(), 0555);
+    const bool written = AsOrdinaryUser({dir_.string(), ini_.string()}, [this] {
+        return WriteHistoryFile(ini_.string(), Make({"/a/A.WEA", "/a/B.WEA"}), WriteForm::Exit) ==
+               WriteResult::Written;
+    });
+    ::chmod(dir_.c_str(), 0700);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadAll(ini_), "/a/A.WEA?\r\n/a/B.WEA??");
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(HistoryFile, ALinkIsReplacedNotWrittenThrough)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -59,15 +60,13 @@ std::string DefaultReportFolder()
 
 ReportFolderResult PrepareReportFolder(const std::string& folder)
 {
-    const std::string parent = Parent(folder);
-    if (!parent.empty() && !Exists(parent)) {
-        // The base (runtime or cache folder) may be missing too.
-        const std::string base = Parent(parent);
-        if (!base.empty() && !Exists(base))
-            mkdir(base.c_str(), 0700);
-        if (mkdir(parent.c_str(), 0700) != 0)
-            return ReportFolderResult::Failed;
-    }
+    // Missing folders on the way (the base too: the runtime or cache folder
+    // may not be there yet) are created for the owner only.
+    std::vector<std::string> missing;
+    for (std::string parent = Parent(folder); !parent.empty() && !Exists(parent); parent = Parent(parent))
+        missing.push_back(parent);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return ReportFolderResult::Failed;
     if (!Exists(folder))
         return mkdir(folder.c_str(), 0700) == 0 ? ReportFolderResult::Created : ReportFolderResult::Failed;
     if (!IsFolder(folder))

@@ -1,5 +1,6 @@
 #pragma once
-// The private per-user folder of all report files, ".../ZEBRO Temp/F_temp".
+// The private per-user root of the report files, ".../ZEBRO Temp/F_temp",
+// in which each program keeps a folder of its own.
 // Plain C++ (POSIX), no Qt.
 
 #include <string>
@@ -15,8 +16,8 @@ std::string DefaultReportFolder();
 
 enum class ReportFolderResult { Created, Emptied, Failed };
 
-// Creates the folder and its parent with owner-only rights when missing, else
-// empties it. Failures are not reported beyond the result.
+// Creates the folder and the folders above it with owner-only rights when
+// missing, else empties it. Failures are not reported beyond the result.
 ReportFolderResult PrepareReportFolder(const std::string& folder);
 
 // Deletes the regular files directly in folder. Links (to files or folders)

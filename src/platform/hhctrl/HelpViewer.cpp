@@ -70,6 +70,10 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
 {
     setObjectName(QStringLiteral("HtmlHelpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The viewer belongs to no window of the program and keeps none of them
+    // alive: the program ends when its own last window closes, and the
+    // viewer goes with it.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(900, 640);
     tabs_->setObjectName(QStringLiteral("tabs"));
     contents_->setObjectName(QStringLiteral("contents"));

@@ -1,0 +1,26 @@
+#pragma once
+// Replacing a file's whole content so that a failed write never leaves a torn
+// file: the new bytes go to a temporary file in the same folder, which takes
+// the old file's place only once it is complete. Plain C++ (POSIX), no Qt.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class ReplaceMode {
+    // Nothing but a complete file ever takes the target's place.
+    Atomic,
+    // When the folder takes no new file, the existing target is written
+    // in place instead (the content is then lost if that write fails).
+    InPlaceWhenFolderRefuses,
+};
+
+// Writes bytes as the whole content of target (a path of the file itself,
+// not of a link to it). An existing target keeps its permissions. The
+// temporary file has a short hidden name (".~" and a number), so a target
+// whose name is as long as the file system allows can be replaced too; it
+// never stays behind. Returns 0, or the errno of the step that failed.
+int ReplaceFile(const std::string& target, std::string_view bytes, ReplaceMode mode = ReplaceMode::Atomic);
+
+} // namespace platform
