@@ -1,7 +1,6 @@
 #include "platform/HtmlView.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -26,6 +25,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace platform {
 namespace {
