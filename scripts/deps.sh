@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-tools-dev
+  # The print path turns the report's PDF into printer pages.
+  qt6-pdf-dev
   # The platform plugins (offscreen, xcb) and GL are only recommended by
   # Qt's packages; a bare machine needs them named.
   qt6-qpa-plugins libglx-mesa0 libgl1-mesa-dri

@@ -30,6 +30,9 @@ constexpr int kResultTop = 420;
 const char* const kWarningCaption = "警告訊息視窗";
 const char* const kErrorCaption = "錯誤訊息視窗";
 const char* const kPrintFailed = "列印失敗。";
+const char* const kResultTitle = "STEP3：比較結果";
+// Added to the page's title while it is being printed.
+const char* const kPrintingSuffix = "（列印中…）";
 
 struct RowBox {
     const char* name;
@@ -172,10 +175,7 @@ void TCompareForm::BuildForm()
 
     // Step 3: the page.
     gbox_result = Make<QGroupBox>(this, "gbox_result", {8, kResultTop, 665, 313});
-    gbox_result->setTitle(Utf8("STEP3：比較結果"));
-    CppWeb = new platform::HtmlView(options_.services.dialogs, gbox_result);
-    CppWeb->setObjectName(QStringLiteral("CppWeb"));
-    CppWeb->setGeometry(2, 15, 661, 296);
+    gbox_result->setTitle(Utf8(kResultTitle));
 
     OpenDialog.defaultExtension = QStringLiteral("WEA");
     OpenDialog.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
@@ -189,11 +189,26 @@ void TCompareForm::resizeEvent(QResizeEvent* event)
     // The page takes what the screen leaves below the first two steps.
     const int h = std::max(100, height() - kResultTop - 8);
     gbox_result->setGeometry(8, kResultTop, 665, h);
-    CppWeb->setGeometry(2, 15, 661, h - 17);
+    if (CppWeb) CppWeb->setGeometry(2, 15, 661, h - 17);
+}
+
+void TCompareForm::MakeView()
+{
+    // The browser is the window's one costly part; it is made when the
+    // window is first shown, not with the hidden window at start-up.
+    if (CppWeb) return;
+    CppWeb = new platform::HtmlView(options_.services.dialogs, gbox_result);
+    CppWeb->setObjectName(QStringLiteral("CppWeb"));
+    CppWeb->setGeometry(2, 15, 661, gbox_result->height() - 17);
+    connect(CppWeb, &platform::HtmlView::WorkStarted, this,
+            [this] { gbox_result->setTitle(Utf8(kResultTitle) + Utf8(kPrintingSuffix)); });
+    connect(CppWeb, &platform::HtmlView::WorkFinished, this, [this] { gbox_result->setTitle(Utf8(kResultTitle)); });
+    CppWeb->show();
 }
 
 void TCompareForm::showEvent(QShowEvent* event)
 {
+    MakeView();
     QDialog::showEvent(event);
     // Once the window manager has framed the window, its frame counts too.
     if (!placed_) {
@@ -316,6 +331,7 @@ void TCompareForm::btn_compareClick()
         return;
     }
     ReportFile = QFile::decodeName(QByteArray::fromStdString(path));
+    MakeView();
     CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
     pageShown_ = true;
 }

@@ -104,6 +104,7 @@ public:
     QPushButton* btn_Print = nullptr;
 
     QGroupBox* gbox_result = nullptr;
+    // Made when the window is first shown (or a page is first sent to it).
     platform::HtmlView* CppWeb = nullptr;
 
     // The one open dialog of the three columns; it opens with the last
@@ -116,6 +117,7 @@ protected:
 
 private:
     void BuildForm();
+    void MakeView();
     void Browse(int column);
     void CheckPair(int a, int b);
     void SetAllChecked(bool checked);

@@ -1,14 +1,21 @@
 #include "platform/HtmlView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintDialog>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -18,6 +25,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -52,6 +63,67 @@ const char kLegacyOpacityScript[] = R"JS(
 })();
 )JS";
 
+// Applied while a page is printed: table rows and pictures stay whole on one
+// page. The page file itself is not touched.
+const char kPrintStyleId[] = "pellworth-print-style";
+const char kPrintStyle[] = "tr, td, th, img { break-inside: avoid; page-break-inside: avoid; }";
+
+QString AddPrintStyleScript()
+{
+    return QStringLiteral("(function () {"
+                          "  if (document.getElementById('%1')) return;"
+                          "  var s = document.createElement('style');"
+                          "  s.id = '%1'; s.media = 'print'; s.textContent = '%2';"
+                          "  (document.head || document.documentElement).appendChild(s);"
+                          "})();")
+        .arg(QLatin1String(kPrintStyleId), QLatin1String(kPrintStyle));
+}
+
+QString RemovePrintStyleScript()
+{
+    return QStringLiteral("(function () { var s = document.getElementById('%1'); if (s) s.remove(); })();")
+        .arg(QLatin1String(kPrintStyleId));
+}
+
+// A print, a preview's pages or a save under way: the busy cursor and the
+// view's signals around it.
+class BusyWork {
+public:
+    BusyWork(HtmlView& view, int command) : view_(view), command_(command)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        emit view_.WorkStarted(command_);
+    }
+    ~BusyWork()
+    {
+        QApplication::restoreOverrideCursor();
+        emit view_.WorkFinished(command_);
+    }
+    BusyWork(const BusyWork&) = delete;
+    BusyWork& operator=(const BusyWork&) = delete;
+
+private:
+    HtmlView& view_;
+    int command_;
+};
+
+// What an asynchronous WebEngine call hands back, waited for in a local
+// event loop; shared with the callback, which may come after a timeout.
+struct Pending {
+    QEventLoop loop;
+    bool done = false;
+    QByteArray data;
+};
+constexpr int kWorkTimeoutMs = 60000;
+
+void Wait(const std::shared_ptr<Pending>& pending)
+{
+    if (pending->done)
+        return;
+    QTimer::singleShot(kWorkTimeoutMs, &pending->loop, &QEventLoop::quit);
+    pending->loop.exec();
+}
+
 const QRegularExpression& DrivePath()
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
@@ -75,6 +147,17 @@ QUrl LocalUrl(const QString& path)
 }
 
 } // namespace
+
+QImage HtmlView::OnWhite(const QImage& page)
+{
+    QImage sheet(page.size(), QImage::Format_RGB888);
+    if (sheet.isNull())
+        return sheet;
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, page);
+    return sheet;
+}
 
 HtmlView::HtmlView(Dialogs* dialogs, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), view_(new QWebEngineView(this)),
@@ -183,18 +266,88 @@ QString HtmlView::LocationURL() const
     return view_->url().toString();
 }
 
+QPageLayout HtmlView::PrintLayout(const QPageLayout& layout)
+{
+    // The browser takes margins in whole points, cut down: each is rounded
+    // up to a whole point here so that none falls short of the minimum.
+    const double least = std::ceil(kMinMarginMm / 25.4 * 72);
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    const QMarginsF margins(std::max(std::ceil(m.left()), least), std::max(std::ceil(m.top()), least),
+                            std::max(std::ceil(m.right()), least), std::max(std::ceil(m.bottom()), least));
+    return QPageLayout(layout.pageSize(), layout.orientation(), margins, QPageLayout::Point);
+}
+
+void HtmlView::RunScriptAndWait(const QString& script)
+{
+    auto pending = std::make_shared<Pending>();
+    view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [pending](const QVariant&) {
+        pending->done = true;
+        pending->loop.quit();
+    });
+    Wait(pending);
+}
+
+QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges)
+{
+    RunScriptAndWait(AddPrintStyleScript());
+    auto pending = std::make_shared<Pending>();
+    view_->page()->printToPdf(
+        [pending](const QByteArray& pdf) {
+            pending->data = pdf;
+            pending->done = true;
+            pending->loop.quit();
+        },
+        PrintLayout(layout), ranges);
+    Wait(pending);
+    view_->page()->runJavaScript(RemovePrintStyleScript(), QWebEngineScript::ApplicationWorld);
+    return pending->data;
+}
+
+bool HtmlView::PrintPdfPages(const QByteArray& pdf, QPrinter* printer, int dpi)
+{
+    // QPdfDocument reads a file at once; a buffer would be read later.
+    QTemporaryFile file;
+    if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
+        return false;
+    QPdfDocument document;
+    if (document.load(file.fileName()) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return false;
+    // The PDF's pages are whole sheets with their margins drawn in.
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const QRectF sheet = printer->paperRect(QPrinter::DevicePixel);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0 && !printer->newPage())
+            return false;
+        const QSizeF points = document.pagePointSize(page);
+        const QSize pixels(qRound(points.width() * dpi / 72.0), qRound(points.height() * dpi / 72.0));
+        const QImage image = OnWhite(document.render(page, pixels));
+        if (image.isNull())
+            return false;
+        painter.drawImage(QRectF(QPointF(0, 0), sheet.size()), image);
+    }
+    return painter.end();
+}
+
+bool HtmlView::PrintAt(QPrinter* printer, int maxDpi)
+{
+    const QPageRanges ranges =
+        printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
+    const QByteArray pdf = PrintToPdf(printer->pageLayout(), ranges);
+    if (pdf.isEmpty())
+        return false;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        QSaveFile out(printer->outputFileName());
+        return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
+    }
+    return PrintPdfPages(pdf, printer, std::min(printer->resolution(), maxDpi));
+}
+
 bool HtmlView::PrintTo(QPrinter* printer)
 {
-    bool result = false;
-    QEventLoop loop;
-    auto done = connect(view_, &QWebEngineView::printFinished, &loop, [&](bool ok) {
-        result = ok;
-        loop.quit();
-    });
-    view_->print(printer);
-    loop.exec();
-    disconnect(done);
-    return result;
+    return PrintAt(printer, kMaxPrintDpi);
 }
 
 bool HtmlView::SaveTo(const QString& path)
@@ -267,23 +420,37 @@ bool HtmlView::SaveAs()
     request.overwritePrompt = true;
     request.pathMustExist = true;
     const QString path = dialogs_->SaveFileName(request);
-    return path.isEmpty() || SaveTo(path);
+    if (path.isEmpty())
+        return true;
+    const BusyWork busy(*this, OLECMDID_SAVEAS);
+    return SaveTo(path);
 }
 
 bool HtmlView::PrintWithDialog()
 {
+    if (!dialogs_)
+        return true;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), this);
-    return dialog.exec() != QDialog::Accepted || PrintTo(printer_.get());
+    printer_->setPageLayout(PrintLayout(printer_->pageLayout()));
+    if (!dialogs_->PrintDialog(*printer_))
+        return true;
+    const BusyWork busy(*this, OLECMDID_PRINT);
+    return PrintTo(printer_.get());
 }
 
 bool HtmlView::PrintPreview()
 {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setPageLayout(PrintLayout(printer_->pageLayout()));
     QPrintPreviewDialog preview(printer_.get(), this);
     bool ok = true;
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &ok](QPrinter* printer) { ok = PrintTo(printer) && ok; });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &ok](QPrinter* printer) {
+        // The preview's pages are recorded as pictures; the dialog's own
+        // Print button asks again for the real pages.
+        const bool onScreen = printer->paintEngine()->type() == QPaintEngine::Picture;
+        const BusyWork busy(*this, onScreen ? OLECMDID_PRINTPREVIEW : OLECMDID_PRINT);
+        ok = PrintAt(printer, onScreen ? kPreviewDpi : kMaxPrintDpi) && ok;
+    });
     preview.exec();
     return ok;
 }

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+class QImage;
+class QPageLayout;
+class QPageRanges;
 class QPrinter;
 class QWebEngineView;
 
@@ -47,7 +50,22 @@ public:
     void SetHomeUrl(const QUrl& url) { home_ = url; }
 
     // Prints the shown page and waits until it is done; false on failure.
+    // The file printer gets the page's own PDF (text, vector drawing, fonts
+    // embedded); any other device gets that PDF's pages as pictures at the
+    // device's resolution, at most kMaxPrintDpi.
     bool PrintTo(QPrinter* printer);
+    // The shown page as PDF at layout's paper size and at least kMinMarginMm
+    // margins, no table row split between pages; empty on failure.
+    QByteArray PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges);
+    // A page rendered from a PDF (transparent where nothing is drawn) on
+    // white paper.
+    static QImage OnWhite(const QImage& page);
+    // layout with every margin at least kMinMarginMm.
+    static QPageLayout PrintLayout(const QPageLayout& layout);
+
+    static constexpr double kMinMarginMm = 10;
+    static constexpr int kMaxPrintDpi = 600;
+    static constexpr int kPreviewDpi = 200;
     // Saves the shown page to path: a local file byte for byte, any other
     // page as WebEngine saves it (waiting until it is done). False when it
     // could not be written, also when the shown file is gone.
@@ -64,12 +82,19 @@ signals:
     void NavigateComplete2(const QString& url);
     // WebEngine's loadFinished, for whoever must wait for a page.
     void LoadFinished(bool ok);
+    // A print, a preview's pages or a save (the ExecWB command) begins after
+    // its dialog, and ends; the cursor shows busy in between.
+    void WorkStarted(int command);
+    void WorkFinished(int command);
 
 private:
     bool SaveAs();
     bool SavePage(const QString& path);
     bool PrintWithDialog();
     bool PrintPreview();
+    bool PrintPdfPages(const QByteArray& pdf, QPrinter* printer, int dpi);
+    bool PrintAt(QPrinter* printer, int maxDpi);
+    void RunScriptAndWait(const QString& script);
 
     Dialogs* dialogs_;
     QWebEngineView* view_;

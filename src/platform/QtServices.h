@@ -36,6 +36,7 @@ public:
     void MessageBeep(int type) override;
     QString OpenFileName(const FileDialogRequest& request) override;
     QString SaveFileName(const FileDialogRequest& request) override;
+    bool PrintDialog(QPrinter& printer) override;
 };
 
 class QtShell : public Shell {

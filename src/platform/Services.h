@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace platform {
 
 // Message-box flags and results, with the values the windows pass and test.
@@ -44,6 +46,9 @@ public:
     // Returns the chosen path, or an empty string when cancelled.
     virtual QString OpenFileName(const FileDialogRequest& request) = 0;
     virtual QString SaveFileName(const FileDialogRequest& request) = 0;
+    // The print dialog on printer; true when the user chose to print, with
+    // the choices (printer or file, pages, page setup) set on printer.
+    virtual bool PrintDialog(QPrinter& printer) = 0;
 };
 
 class Shell {

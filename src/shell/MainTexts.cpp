@@ -143,6 +143,9 @@ constexpr FileMessages kChineseFileTexts{
     .dateAfter = "」，已改為今天的日期。",
     .printFailed = "列印失敗。",
     .exportFailed = "無法輸出報表檔案。",
+    .printing = "正在列印報表…",
+    .previewing = "正在準備預覽列印…",
+    .exporting = "正在輸出報表檔案…",
 };
 
 constexpr FileMessages kEnglishFileTexts{
@@ -156,6 +159,9 @@ constexpr FileMessages kEnglishFileTexts{
     .dateAfter = "\" could not be read; today's date is used.",
     .printFailed = "Printing failed.",
     .exportFailed = "The report could not be saved.",
+    .printing = "Printing the report...",
+    .previewing = "Preparing the print preview...",
+    .exporting = "Saving the report...",
 };
 
 } // namespace

@@ -54,6 +54,10 @@ struct FileMessages {
     const char* dateAfter;
     const char* printFailed;
     const char* exportFailed;
+    // Status panel 0 while a print, a preview's pages or an export runs.
+    const char* printing;
+    const char* previewing;
+    const char* exporting;
 };
 const FileMessages& FileTexts(weave::Edition edition);
 

@@ -97,15 +97,31 @@ bool TMainForm::FileOpen()
 
 namespace {
 
-// One command to the report view of the active analysis window; a print or
-// an export that fails is told.
+// One command to the report view of the active analysis window; status
+// panel 0 tells the work while it runs, and a print or an export that fails
+// is told.
 void ReportCommand(TMainForm& main, int command, int option, const char* failure)
 {
     TChiForm* child = main.ActiveAnalysis();
     if (!child || !child->CppWeb) return;
     child->EnsureReportFile();
-    if (child->CppWeb->ExecWB(command, option)) return;
     const shell::FileMessages& t = shell::FileTexts(main.edition());
+    const auto workText = [&t](int work) {
+        switch (work) {
+        case platform::HtmlView::OLECMDID_PRINT: return t.printing;
+        case platform::HtmlView::OLECMDID_PRINTPREVIEW: return t.previewing;
+        default: return t.exporting;
+        }
+    };
+    const QMetaObject::Connection started =
+        QObject::connect(child->CppWeb, &platform::HtmlView::WorkStarted, &main,
+                         [&main, workText](int work) { main.SetPanelText(0, platform::Utf8(workText(work))); });
+    const QMetaObject::Connection finished = QObject::connect(
+        child->CppWeb, &platform::HtmlView::WorkFinished, &main, [&main] { main.SetPanelText(0, QString()); });
+    const bool ok = child->CppWeb->ExecWB(command, option);
+    QObject::disconnect(started);
+    QObject::disconnect(finished);
+    if (ok) return;
     main.services().dialogs->MessageBeep(platform::MB_ICONSTOP);
     main.services().dialogs->MessageBox(platform::Utf8(failure), platform::Utf8(t.errorCaption),
                                         platform::MB_ICONSTOP);

@@ -4,15 +4,19 @@
 
 #include "golden_case.h"
 #include "platform/HtmlView.h"
+#include "shell/MainTexts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -269,6 +273,30 @@ TEST_P(OpenCaseTest, OutputToFileSavesTheShownReportAndTellsAFailure)
     ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes_.dialogs.boxes[0].caption, ErrorCaption());
     EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONSTOP);
+}
+
+TEST_P(OpenCaseTest, PrintToAFileWritesTheReportAsTextAndTellsTheWorkMeanwhile)
+{
+    TChiForm* w = NewWindow();
+    QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    const QString pdf = TempPath(QStringLiteral("report.pdf"));
+    fakes_.dialogs.printFiles.push_back(pdf);
+    QStringList panelWhileBusy;
+    QObject::connect(w->CppWeb, &platform::HtmlView::WorkFinished, [&] { panelWhileBusy << Main().PanelText(0); });
+
+    Main().FilePrint();
+
+    EXPECT_EQ(fakes_.dialogs.printDialogs, 1);
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    EXPECT_EQ(panelWhileBusy, QStringList{QString::fromUtf8(shell::FileTexts(GetParam()).printing)});
+    EXPECT_TRUE(Main().PanelText(0).isEmpty());
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    EXPECT_GE(document.pageCount(), 1);
+    EXPECT_LT(QFileInfo(pdf).size(), 1024 * 1024);
+    const QString text = document.getAllText(0).text();
+    EXPECT_TRUE(text.contains(chinese() ? QStringLiteral("交織") : QStringLiteral("Weaving"))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, OpenCaseTest, ::testing::Values(Edition::Chinese, Edition::English),

@@ -10,16 +10,17 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -362,37 +363,49 @@ TEST_F(CompareFormTest, EverythingStaysAcrossShowings)
 
 // --- Print ---------------------------------------------------------------------
 
-// Watches for the print dialog and cancels it.
-class PrintDialogWatch {
-public:
-    PrintDialogWatch()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
-                ++shown;
-                dialog->reject();
-            }
-        });
-        timer_.start(50);
-    }
-    int shown = 0;
-
-private:
-    QTimer timer_;
-};
-
-TEST_F(CompareFormTest, PrintOpensThePrintDialogOnlyWithAPage)
+TEST_F(CompareFormTest, PrintToAFileWritesThePageAsTextOnlyWithAPage)
 {
-    PrintDialogWatch watch;
+    const QString pdf = dir.filePath(QStringLiteral("compare.pdf"));
+    fakes.dialogs.printFiles = {pdf};
     QTest::mouseClick(form->btn_Print, Qt::LeftButton);
-    QTest::qWait(200);
-    EXPECT_EQ(watch.shown, 0);
+    EXPECT_EQ(fakes.dialogs.printDialogs, 0);
 
     Browse(1, Case("caseA.WEA"));
     form->btn_selectall->click();
     ASSERT_TRUE(CompareAndWait());
+    QStringList titleWhileBusy;
+    QObject::connect(form->CppWeb, &platform::HtmlView::WorkStarted,
+                     [&] { titleWhileBusy << form->gbox_result->title(); });
     QTest::mouseClick(form->btn_Print, Qt::LeftButton);
-    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(fakes.dialogs.printDialogs, 1);
+    EXPECT_EQ(titleWhileBusy, QStringList{QStringLiteral("STEP3：比較結果（列印中…）")});
+    EXPECT_EQ(form->gbox_result->title(), QStringLiteral("STEP3：比較結果"));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    EXPECT_GE(document.pageCount(), 1);
+    EXPECT_LT(QFileInfo(pdf).size(), 1024 * 1024);
+    EXPECT_TRUE(document.getAllText(0).text().contains(QStringLiteral("比較")));
+}
+
+// The browser is the costly part of the window: the hidden window made at
+// start-up has none until it is first shown.
+TEST_F(CompareFormTest, BrowserIsMadeWhenTheWindowIsFirstShown)
+{
+    TCompareForm::Options options;
+    options.services = fakes.services();
+    options.reportFolder = ReportFolder();
+    TCompareForm hidden(options);
+    EXPECT_EQ(hidden.CppWeb, nullptr);
+    EXPECT_EQ(hidden.findChild<QWebEngineView*>(), nullptr);
+    hidden.show();
+    ASSERT_NE(hidden.CppWeb, nullptr);
+    EXPECT_EQ(hidden.CppWeb->parentWidget(), hidden.gbox_result);
+    EXPECT_TRUE(hidden.CppWeb->isVisible());
+    EXPECT_EQ(hidden.CppWeb->geometry(), QRect(2, 15, 661, hidden.gbox_result->height() - 17));
+    platform::HtmlView* const first = hidden.CppWeb;
+    hidden.hide();
+    hidden.show();
+    EXPECT_EQ(hidden.CppWeb, first);
 }
 
 } // namespace

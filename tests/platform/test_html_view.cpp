@@ -9,10 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QtMath>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,11 +243,144 @@ TEST_F(HtmlViewTest, SaveAsOfAPageWhoseFileIsGoneFails)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST_F(HtmlViewTest, PrintPreviewShowsThePagesOfTheShownPage)
+// --- Printing ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPrintRows = 40;
+
+// A report-like page longer than one sheet: a title in the Kai typeface, and
+// a full-width table whose rows hold two lines each, so that a row split
+// between two sheets shows as its two lines on different pages.
+QByteArray LongReport()
 {
-    const QString report = Write(QStringLiteral("p.htm"), ReportPage(QString(), "preview me"));
+    std::string rows;
+    for (int i = 1; i <= kPrintRows; ++i) {
+        const std::string n = std::to_string(i);
+        rows += "<tr><td>R" + n + "a<br><br><br>R" + n + "b</td><td>值 " + n + "</td></tr>";
+    }
+    const std::string utf8 = "<html><body style=\"margin:0\">"
+                             "<h1 style=\"font-family:'AR PL UKai TW'\">交織路段分析報表</h1>"
+                             "<table border=1 cellspacing=0 style=\"width:100%;background:#ddd;font-size:14pt\">" +
+                             rows + "</table></body></html>";
+    return QByteArray::fromStdString(ToCrLf(ToAnsi(utf8)));
+}
+
+// Each page's text, read back from a PDF, without blanks and line breaks.
+QStringList PdfPageTexts(const QString& path)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return {};
+    QStringList pages;
+    for (int p = 0; p < document.pageCount(); ++p)
+        pages << document.getAllText(p).text().remove(QRegularExpression(QStringLiteral("\\s")));
+    return pages;
+}
+
+// True when nothing but white lies within `mm` of any edge of the page.
+bool BlankEdges(const QString& pdf, int page, double mm)
+{
+    QPdfDocument document;
+    if (document.load(pdf) != QPdfDocument::Error::None)
+        return false;
+    const QSizeF points = document.pagePointSize(page);
+    const QImage image = HtmlView::OnWhite(document.render(page, points.toSize())).convertToFormat(QImage::Format_RGB32);
+    const int edge = qCeil(mm / 25.4 * 72) - 1;
+    bool inkInside = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool ink = image.pixel(x, y) != qRgb(255, 255, 255);
+            const bool border = x < edge || y < edge || x >= image.width() - edge || y >= image.height() - edge;
+            if (ink && border)
+                return false;
+            inkInside = inkInside || ink;
+        }
+    return inkInside;
+}
+
+} // namespace
+
+TEST_F(HtmlViewTest, PrintToTheFilePrinterWritesTheReportAsTextWithMarginsAndWholeRows)
+{
+    const QByteArray bytes = LongReport();
+    const QString report = Write(QStringLiteral("long.htm"), bytes);
     ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    dialogs.printFiles = {pdf};
+    std::vector<Qt::CursorShape> cursors;
+    QObject::connect(&view, &HtmlView::WorkStarted, [&] {
+        cursors.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    });
+    QSignalSpy started(&view, &HtmlView::WorkStarted);
+    QSignalSpy finished(&view, &HtmlView::WorkFinished);
+
+    EXPECT_TRUE(view.ExecWB(HtmlView::OLECMDID_PRINT, HtmlView::OLECMDEXECOPT_PROMPTUSER));
+
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    // Busy while it ran, and no longer.
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.front().front().toInt(), HtmlView::OLECMDID_PRINT);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(cursors, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("交織路段分析報表")));
+    // A few hundred kB a page at most, with the Kai typeface inside.
+    EXPECT_LT(QFileInfo(pdf).size(), 300 * 1024 * pages.size());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.contains("FontFile"));
+    EXPECT_TRUE(content.contains("UKai"));
+    // Every row whole on one page.
+    for (int i = 1; i <= kPrintRows; ++i) {
+        const QString a = QStringLiteral("R%1a").arg(i), b = QStringLiteral("R%1b").arg(i);
+        const auto pageOf = [&](const QString& text) {
+            for (int p = 0; p < pages.size(); ++p)
+                if (pages[p].contains(text))
+                    return p;
+            return -1;
+        };
+        ASSERT_NE(pageOf(a), -1) << a.toStdString();
+        EXPECT_EQ(pageOf(a), pageOf(b)) << a.toStdString();
+    }
+    // At least 10 mm of white paper on every side, the full-width table inside.
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(BlankEdges(pdf, p, HtmlView::kMinMarginMm)) << p;
+
+    // The page file stays as it was, and so does the shown page.
+    QFile shown(report);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown.readAll(), bytes);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Js(QStringLiteral("document.querySelectorAll('style').length")).toInt() == 0; }, 5000));
+}
+
+TEST_F(HtmlViewTest, CancelledPrintDialogPrintsNothing)
+{
+    const QString report = Write(QStringLiteral("p.htm"), ReportPage(QString(), "print me"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    QSignalSpy started(&view, &HtmlView::WorkStarted);
+    EXPECT_TRUE(view.ExecWB(HtmlView::OLECMDID_PRINT, HtmlView::OLECMDEXECOPT_PROMPTUSER));
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+TEST_F(HtmlViewTest, PrintPreviewShowsThePagesThatPrint)
+{
+    const QString report = Write(QStringLiteral("long.htm"), LongReport());
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    dialogs.printFiles = {pdf};
+    ASSERT_TRUE(view.ExecWB(HtmlView::OLECMDID_PRINT, HtmlView::OLECMDEXECOPT_PROMPTUSER));
+    const qsizetype printed = PdfPageTexts(pdf).size();
+
     int pages = -1;
+    QSignalSpy started(&view, &HtmlView::WorkStarted);
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
@@ -253,7 +392,10 @@ TEST_F(HtmlViewTest, PrintPreviewShowsThePagesOfTheShownPage)
     });
     timer.start(50);
     view.ExecWB(HtmlView::OLECMDID_PRINTPREVIEW, HtmlView::OLECMDEXECOPT_DONTPROMPTUSER);
-    EXPECT_GE(pages, 1);
+    EXPECT_GE(printed, 2);
+    EXPECT_EQ(pages, printed);
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front().front().toInt(), HtmlView::OLECMDID_PRINTPREVIEW);
 }
 
 TEST_F(HtmlViewTest, PrintsTheShownPage)

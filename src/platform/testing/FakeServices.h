@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <QDate>
+#include <QPrinter>
 #include <QTime>
 
 #include <deque>
@@ -32,6 +33,10 @@ public:
     std::vector<FileDialogRequest> saveRequests;
     std::deque<QString> openNames;  // popped per open dialog; empty: cancelled
     std::deque<QString> saveNames;  // popped per save dialog; empty: cancelled
+    int printDialogs = 0;           // how often the print dialog was shown
+    // Popped per print dialog: printed to that PDF file by the file printer;
+    // empty: cancelled.
+    std::deque<QString> printFiles;
 
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
@@ -55,6 +60,17 @@ public:
     {
         saveRequests.push_back(request);
         return Pop(saveNames);
+    }
+
+    bool PrintDialog(QPrinter& printer) override
+    {
+        ++printDialogs;
+        const QString file = Pop(printFiles);
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
     }
 
     // The result of the first button of a box with these flags.
