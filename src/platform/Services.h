@@ -44,6 +44,16 @@ public:
     // Returns the chosen path, or an empty string when cancelled.
     virtual QString OpenFileName(const FileDialogRequest& request) = 0;
     virtual QString SaveFileName(const FileDialogRequest& request) = 0;
+
+    // The folder every file dialog starts in: the one a case file was last
+    // opened from or saved to, at first the user's documents folder (else
+    // the home folder); never the working folder the program runs in.
+    QString CaseFolder() const;
+    // A case file was opened or saved: its folder is the next start.
+    void RememberCaseFile(const QString& path);
+
+private:
+    QString caseFolder_;
 };
 
 class Shell {

@@ -136,11 +136,32 @@ std::optional<int> CeilScaled(std::string_view text, int scale)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
+bool StartsAsCaseFile(const std::vector<std::string>& lines)
 {
     int code = 0;
-    if (lines.empty() || !platform::TryStrToInt(lines[0], code) || code < 1 || code > 3)
-        return Refused(CaseReadError::NotCaseFile);
+    return !lines.empty() && platform::TryStrToInt(lines[0], code) && code >= 1 && code <= 3;
+}
+
+CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines)
+{
+    CaseLines loaded = LoadCaseLines(path);
+    switch (loaded.error) {
+    case CaseLoadError::None: break;
+    case CaseLoadError::CannotOpen: return CaseReadError::CannotOpen;
+    case CaseLoadError::NotRegular:
+    case CaseLoadError::TooLarge:
+    case CaseLoadError::NotText: return CaseReadError::NotCaseFile;
+    }
+    if (!StartsAsCaseFile(loaded.lines)) return CaseReadError::NotCaseFile;
+    lines = std::move(loaded.lines);
+    return CaseReadError::None;
+}
+
+CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
+{
+    if (!StartsAsCaseFile(lines)) return Refused(CaseReadError::NotCaseFile);
+    int code = 0;
+    platform::TryStrToInt(lines[0], code);
 
     const std::vector<FieldSpec>& table = CaseFieldTable();
     const std::vector<bool>& split = SplitLines();
@@ -212,15 +233,10 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
 
 CaseReadResult ReadCaseFile(const std::string& path, Edition edition, const CaseFields& start)
 {
-    const CaseLines loaded = LoadCaseLines(path);
-    switch (loaded.error) {
-    case CaseLoadError::None: break;
-    case CaseLoadError::CannotOpen: return Refused(CaseReadError::CannotOpen);
-    case CaseLoadError::NotRegular:
-    case CaseLoadError::TooLarge:
-    case CaseLoadError::NotText: return Refused(CaseReadError::NotCaseFile);
-    }
-    return ParseCaseLines(loaded.lines, edition, start);
+    std::vector<std::string> lines;
+    const CaseReadError error = LoadCaseFileLines(path, lines);
+    if (error != CaseReadError::None) return Refused(error);
+    return ParseCaseLines(lines, edition, start);
 }
 
 std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path)
