@@ -324,7 +324,8 @@ void TChiForm::BuildLosPage(QWidget* parent)
     constexpr int kNonWeavingX = 56;
     constexpr int kWeavingX = 172;
     constexpr int kColumnWidth = 114;
-    add(Text(t.losNonWeaving), QRect(kNonWeavingX, 6, kColumnWidth, 16), kNonWeavingColor)->setAlignment(Qt::AlignCenter);
+    add(Text(t.losNonWeaving), QRect(kNonWeavingX, 6, kColumnWidth, 16), kNonWeavingColor)
+        ->setAlignment(Qt::AlignCenter);
     add(Text(t.losWeaving), QRect(kWeavingX, 6, kColumnWidth, 16), kWeavingColor)->setAlignment(Qt::AlignCenter);
     for (int level = 0; level < 6; ++level) {
         const int top = 24 + 16 * level;

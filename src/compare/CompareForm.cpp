@@ -247,8 +247,9 @@ void TCompareForm::RefuseCase(weave::CaseReadError error, const QString& path)
     refused.error = error;
     platform::Dialogs& dialogs = *options_.services.dialogs;
     dialogs.MessageBeep(platform::MB_ICONSTOP);
-    dialogs.MessageBox(QString::fromStdString(weave::CaseReadMessage(refused, weave::Edition::Chinese, LocalPath(path))),
-                       Utf8(weave::CaseReadCaption(weave::Edition::Chinese)), platform::MB_OK | platform::MB_ICONSTOP);
+    const std::string text = weave::CaseReadMessage(refused, weave::Edition::Chinese, LocalPath(path));
+    dialogs.MessageBox(QString::fromStdString(text), Utf8(weave::CaseReadCaption(weave::Edition::Chinese)),
+                       platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 bool TCompareForm::ReadCompareCase(int column, const QString& path)
