@@ -162,7 +162,8 @@ public:
 
     // The Edit commands on this window's fields (the main window disables
     // its own items afterwards). Undo reverts the last change of every field
-    // of the list; Cut, Copy and Paste act on the list's field that has the
+    // of the list, one level deep: a second Undo brings back what the first
+    // took away; Cut, Copy and Paste act on the list's field that has the
     // focus, if any. None of them checks, marks or recalculates anything.
     void EditUndo();
     void EditCut();

@@ -90,6 +90,16 @@ QString WithoutLineBreaks(QString text)
     return text;
 }
 
+// An edit's undo is one level deep: undoing again brings back what the undo
+// took away, and a new change is what the next undo takes away.
+void UndoOneLevel(QLineEdit* edit)
+{
+    if (edit->isRedoAvailable())
+        edit->redo();
+    else if (edit->isUndoAvailable())
+        edit->undo();
+}
+
 bool HasLineBreak(const QString& text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
 
 QString ApplicationTitle()
@@ -257,6 +267,11 @@ bool TChiForm::InputEvent(QObject* watched, QEvent* event)
         {
             Busy busy(*this);
             FieldKeyDown(watched, key, nullptr);
+        }
+        // The field's own undo key, while the Undo command is off.
+        if (in.edit && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+            UndoOneLevel(in.edit);
+            return true;
         }
         // Enter has done its work here; an editable combo would otherwise
         // take its text as a choice from its list.
@@ -712,7 +727,7 @@ QLineEdit* TChiForm::FocusedEditField() const
 void TChiForm::EditUndo()
 {
     for (QLineEdit* field : EditFields())
-        if (field->isUndoAvailable()) field->undo();
+        UndoOneLevel(field);
 }
 
 void TChiForm::EditCut()

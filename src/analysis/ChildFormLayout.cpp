@@ -108,6 +108,16 @@ TUpDown* MakeUpDown(QWidget* parent, const char* name, const QLineEdit* edit, in
     return upDown;
 }
 
+// The date picker is one stop of the tab order: Tab leaves it, while the
+// arrow keys and typing move between its day, month and year.
+class DatePicker : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 } // namespace
 
 QString TChiForm::Text(const char* utf8) const { return Utf8(utf8); }
@@ -310,13 +320,20 @@ void TChiForm::BuildLosPage(QWidget* parent)
         return label;
     };
     add(QStringLiteral("LOS"), QRect(10, 6, 40, 16));
-    add(Text(t.losNonWeaving), QRect(60, 6, 110, 16), kNonWeavingColor)->setAlignment(Qt::AlignCenter);
-    add(Text(t.losWeaving), QRect(172, 6, 110, 16), kWeavingColor)->setAlignment(Qt::AlignCenter);
+    // The two columns of speed ranges, each under its heading.
+    constexpr int kNonWeavingX = 56;
+    constexpr int kWeavingX = 172;
+    constexpr int kColumnWidth = 114;
+    add(Text(t.losNonWeaving), QRect(kNonWeavingX, 6, kColumnWidth, 16), kNonWeavingColor)
+        ->setAlignment(Qt::AlignCenter);
+    add(Text(t.losWeaving), QRect(kWeavingX, 6, kColumnWidth, 16), kWeavingColor)->setAlignment(Qt::AlignCenter);
     for (int level = 0; level < 6; ++level) {
         const int top = 24 + 16 * level;
         add(QString(QLatin1Char(static_cast<char>('A' + level))), QRect(18, top, 20, 16));
-        add(Text(weave::kLosRanges[static_cast<size_t>(level)][0]), QRect(60, top, 110, 16), kNonWeavingColor);
-        add(Text(weave::kLosRanges[static_cast<size_t>(level)][1]), QRect(172, top, 110, 16), kWeavingColor);
+        add(Text(weave::kLosRanges[static_cast<size_t>(level)][0]), QRect(kNonWeavingX, top, kColumnWidth, 16),
+            kNonWeavingColor);
+        add(Text(weave::kLosRanges[static_cast<size_t>(level)][1]), QRect(kWeavingX, top, kColumnWidth, 16),
+            kWeavingColor);
     }
     MakeLabel(tab_los, Text(t.losNote), QRect(8, 126, 286, 18), "lab_losnote");
 }
@@ -457,7 +474,7 @@ void TChiForm::BuildBasicData(QWidget* content)
     makeLabel(right1.textIndex, rightLabel, rowY(1), rightField - rightLabel - 4);
     makeField(right1, rightField, rowY(1), rightWidth);
     makeLabel(2, rightLabel, rowY(2), rightField - rightLabel - 4);
-    DateTimePicker = new QDateEdit(panel_basdata);
+    DateTimePicker = new DatePicker(panel_basdata);
     DateTimePicker->setObjectName(QStringLiteral("DateTimePicker"));
     DateTimePicker->setGeometry(rightField, rowY(2), rightWidth, kEditHeight);
     DateTimePicker->setCalendarPopup(true);
@@ -528,6 +545,13 @@ void TChiForm::BuildGeometry(QWidget* content)
     auto rowY = [](int row) { return 150 + 31 * (row - 1); };
     auto rowLabel = [&](int row, const char* text, const char* name) {
         QLabel* label = MakeLabel(gbox_geo, Text(text), QRect(kLabelX, rowY(row) - 6, kLabelWidth, 33), name);
+        // A caption of more lines than the row holds grows up and down
+        // around its row, into the space the one-line captions leave.
+        const int needed = label->fontMetrics()
+                               .boundingRect(QRect(0, 0, kLabelWidth, 1000), Qt::TextWordWrap, label->text())
+                               .height();
+        if (needed > label->height())
+            label->setGeometry(kLabelX, rowY(row) + kEditHeight / 2 - (needed + 1) / 2, kLabelWidth, needed + 1);
         return label;
     };
     auto unit = [&](int row, const char* text, int x, const char* name) {

@@ -1,5 +1,6 @@
 #include "compare/CompareForm.h"
 
+#include "weave/FileHistory.h"
 #include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
 
@@ -135,17 +136,22 @@ void TCompareForm::BuildForm()
         palette.setColor(QPalette::WindowText, c.color);
         label->setPalette(palette);
         *c.label = label;
-        // The edit shows the case that was read into its column, and only
-        // that: a typed or failed path never stands beside another case's
-        // values.
+        // A path typed and confirmed with Enter is read as a browsed one;
+        // an emptied edit takes its case out of the comparison.
         QLineEdit* edit = Make<QLineEdit>(gbox_select_file, c.editName, c.editRect);
-        edit->setReadOnly(true);
         *c.edit = edit;
         *c.button = Button(gbox_select_file, c.buttonName, "瀏覽", c.buttonRect);
     }
     connect(btn_browser1, &QPushButton::clicked, this, &TCompareForm::btn_browser1Click);
     connect(btn_browser2, &QPushButton::clicked, this, &TCompareForm::btn_browser2Click);
     connect(btn_browser3, &QPushButton::clicked, this, &TCompareForm::btn_browser3Click);
+    for (int column = 1; column <= weave::kCompareCases; ++column) {
+        QLineEdit* edit = FileEdit(column);
+        connect(edit, &QLineEdit::returnPressed, this, [this, column] { EnterPath(column); });
+        connect(edit, &QLineEdit::textChanged, this, [this, column](const QString& text) {
+            if (text.isEmpty()) readPaths_[static_cast<size_t>(column - 1)].clear();
+        });
+    }
 
     // Step 2: the row groups and the commands.
     gbox_select_parameter = Make<QGroupBox>(this, "gbox_select_parameter", {8, 104, 665, 305});
@@ -245,32 +251,67 @@ QLineEdit* TCompareForm::FileEdit(int column) const
     }
 }
 
-bool TCompareForm::Chosen(int column) const { return !FileEdit(column)->text().isEmpty(); }
+bool TCompareForm::Chosen(int column) const
+{
+    const QString shown = FileEdit(column)->text();
+    return !shown.isEmpty() && shown == readPaths_[static_cast<size_t>(column - 1)];
+}
+
+void TCompareForm::RefuseCase(weave::CaseReadError error, const QString& path)
+{
+    weave::CaseReadResult refused;
+    refused.error = error;
+    platform::Dialogs& dialogs = *options_.services.dialogs;
+    dialogs.MessageBeep(platform::MB_ICONSTOP);
+    const std::string text = weave::CaseReadMessage(refused, weave::Edition::Chinese, LocalPath(path));
+    dialogs.MessageBox(QString::fromStdString(text), Utf8(weave::CaseReadCaption(weave::Edition::Chinese)),
+                       platform::MB_OK | platform::MB_ICONSTOP);
+}
 
 bool TCompareForm::ReadCompareCase(int column, const QString& path)
 {
     if (column < 1 || column > weave::kCompareCases) return false;
-    if (weave::ReadCompareCase(CaseValues, column - 1, LocalPath(path)) != weave::CaseLoadError::None) {
-        platform::Dialogs& dialogs = *options_.services.dialogs;
-        dialogs.MessageBeep(platform::MB_ICONSTOP);
-        dialogs.MessageBox(Utf8("檔案不存在，無法開啟"), Utf8(kErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
+    const weave::CaseReadError error = weave::ReadCompareCase(CaseValues, column - 1, LocalPath(path));
+    if (error != weave::CaseReadError::None) {
+        RefuseCase(error, path);
         return false;
     }
+    readPaths_[static_cast<size_t>(column - 1)] = path;
     FileEdit(column)->setText(path);
+    options_.services.dialogs->RememberCaseFile(path);
     return true;
+}
+
+void TCompareForm::ReadChosenPath(int column, const QString& path)
+{
+    // Only a name ending in ".WEA" is read, as the File menu's Open reads
+    // it; any other is told as that command tells it.
+    if (weave::history::HasCaseFileExtension(LocalPath(path)))
+        ReadCompareCase(column, path);
+    else
+        RefuseCase(weave::CaseReadError::NotCaseFile, path);
+}
+
+void TCompareForm::EnterPath(int column)
+{
+    const QString path = FileEdit(column)->text().trimmed();
+    if (!path.isEmpty()) ReadChosenPath(column, path);
+    CheckPairs(column);
 }
 
 void TCompareForm::Browse(int column)
 {
+    OpenDialog.initialDir = options_.services.dialogs->CaseFolder();
     const QString path = options_.services.dialogs->OpenFileName(OpenDialog);
     if (!path.isEmpty()) {
         OpenDialog.fileName = path;
-        // The extension as the platform splits a name: from the last dot of
-        // the name on, compared byte for byte.
-        const QString name = QFileInfo(path).fileName();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0 && name.mid(dot) == QLatin1String(".WEA")) ReadCompareCase(column, path);
+        ReadChosenPath(column, path);
     }
+    CheckPairs(column);
+}
+
+void TCompareForm::CheckPairs(int column)
+{
     // The two pairs that hold this column, also after a cancel.
     switch (column) {
     case 1:

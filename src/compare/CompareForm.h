@@ -42,7 +42,8 @@ public:
 
     // Reads a case file into column 1, 2 or 3: on success the column's edit
     // shows the path and the column counts as chosen; otherwise the stop box
-    // tells it and the column keeps its case.
+    // tells it and the column keeps its case. A column counts as chosen only
+    // while its edit shows the path that was read into it.
     bool ReadCompareCase(int column, const QString& path);
 
     // The three browse steps, select all or none, compare and print.
@@ -119,12 +120,18 @@ private:
     void BuildForm();
     void MakeView();
     void Browse(int column);
+    // Enter in a column's edit: its path is read as a browsed one.
+    void EnterPath(int column);
+    void ReadChosenPath(int column, const QString& path);
+    void RefuseCase(weave::CaseReadError error, const QString& path);
+    void CheckPairs(int column);
     void CheckPair(int a, int b);
     void SetAllChecked(bool checked);
     QLineEdit* FileEdit(int column) const;
     bool Chosen(int column) const;
 
     Options options_;
+    std::array<QString, weave::kCompareCases> readPaths_; // the path read into each column
     bool pageShown_ = false; // a comparison page was sent to CppWeb
     bool placed_ = false;    // placed on the screen at its first showing
 };

@@ -124,6 +124,36 @@ void Wait(const std::shared_ptr<Pending>& pending)
     pending->loop.exec();
 }
 
+// A picture that does not load (a report of a program started without its
+// pictures) is hidden rather than shown as a broken-image mark; its place
+// stays, so the page keeps its layout. The page itself is not changed.
+const char kHideMissingPicturesScript[] = R"JS(
+(function () {
+  function hide(img) { img.style.visibility = 'hidden'; }
+  document.addEventListener('error', function (e) {
+    if (e.target && e.target.tagName === 'IMG') hide(e.target);
+  }, true);
+  function hideBroken() {
+    var imgs = document.images;
+    for (var i = 0; i < imgs.length; i++)
+      if (imgs[i].complete && imgs[i].naturalWidth === 0) hide(imgs[i]);
+  }
+  document.addEventListener('DOMContentLoaded', hideBroken);
+  window.addEventListener('load', hideBroken);
+})();
+)JS";
+
+void AddPageScript(QWebEnginePage* page, const char* name, const char* source)
+{
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(name));
+    script.setSourceCode(QString::fromLatin1(source));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    page->scripts().insert(script);
+}
+
 const QRegularExpression& DrivePath()
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
@@ -171,13 +201,8 @@ HtmlView::HtmlView(Dialogs* dialogs, QWidget* parent)
     // Pages without a charset are in the system code page.
     view_->settings()->setDefaultTextEncoding(QStringLiteral("Big5"));
 
-    QWebEngineScript opacity;
-    opacity.setName(QStringLiteral("legacy-opacity"));
-    opacity.setSourceCode(QString::fromLatin1(kLegacyOpacityScript));
-    opacity.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    opacity.setWorldId(QWebEngineScript::ApplicationWorld);
-    opacity.setRunsOnSubFrames(true);
-    view_->page()->scripts().insert(opacity);
+    AddPageScript(view_->page(), "legacy-opacity", kLegacyOpacityScript);
+    AddPageScript(view_->page(), "hide-missing-pictures", kHideMissingPicturesScript);
 
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         emit LoadFinished(ok);
@@ -414,6 +439,7 @@ bool HtmlView::SaveAs()
     FileDialogRequest request;
     request.filter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*");
     request.defaultExtension = QStringLiteral("htm");
+    request.initialDir = dialogs_->CaseFolder();
     const QUrl url = view_->url();
     if (url.isLocalFile())
         request.fileName = QFileInfo(url.toLocalFile()).fileName();

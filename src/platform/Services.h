@@ -49,6 +49,16 @@ public:
     // The print dialog on printer; true when the user chose to print, with
     // the choices (printer or file, pages, page setup) set on printer.
     virtual bool PrintDialog(QPrinter& printer) = 0;
+
+    // The folder every file dialog starts in: the one a case file was last
+    // opened from or saved to, at first the user's documents folder (else
+    // the home folder); never the working folder the program runs in.
+    QString CaseFolder() const;
+    // A case file was opened or saved: its folder is the next start.
+    void RememberCaseFile(const QString& path);
+
+private:
+    QString caseFolder_;
 };
 
 class Shell {

@@ -35,6 +35,7 @@ bool SaveToCaseFile(TMainForm& main, TChiForm& child, const QString& path)
     child.MarkSaved(path);
     main.SetSaveEnabled(false);
     main.AddFileHistory(path);
+    main.services().dialogs->RememberCaseFile(path);
     return true;
 }
 
@@ -96,6 +97,7 @@ void TMainForm::FileSaveAs()
     request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     request.defaultExtension = QStringLiteral("WEA");
     request.fileName = child->windowTitle() + QStringLiteral(".WEA");
+    request.initialDir = options_.services.dialogs->CaseFolder();
     request.overwritePrompt = true;
     request.pathMustExist = true;
     const QString chosen = options_.services.dialogs->SaveFileName(request);

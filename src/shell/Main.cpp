@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -32,6 +33,9 @@
 using weave::Edition;
 
 namespace {
+
+// A minimized child's property: it was maximized before.
+constexpr const char* kRestoreMaximized = "restoreMaximized";
 
 // The display the program is laid out for.
 constexpr int kDesignWidth = 1024;
@@ -73,6 +77,11 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     // paint is seen there.
     MdiArea->viewport()->installEventFilter(this);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::OnSubWindowActivated);
+    // A child is active before its own button minimizes it: from then on this
+    // window sees the state it had, to restore it from the Window list.
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window) window->installEventFilter(this);
+    });
 
     BuildMenus();
     BuildSpeedBar();
@@ -374,6 +383,14 @@ bool TMainForm::event(QEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowStateChange) {
+        // Kept as the child goes to its icon (later changes while it is one
+        // say nothing about how it looked before).
+        auto* window = qobject_cast<QMdiSubWindow*>(watched);
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (window && window->isMinimized() && !(old & Qt::WindowMinimized))
+            window->setProperty(kRestoreMaximized, bool(old & Qt::WindowMaximized));
+    }
     if (event->type() == QEvent::Paint && watched == MdiArea->viewport()) FormPaint();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -432,7 +449,16 @@ void TMainForm::RebuildWindowList()
         item->setCheckable(true);
         item->setChecked(window == MdiArea->activeSubWindow());
         connect(item, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
-            if (target) MdiArea->setActiveSubWindow(target);
+            if (!target) return;
+            // A window picked from the list comes back from its icon:
+            // maximized like the window it takes over from, else as it was.
+            if (target->isMinimized()) {
+                if (target->property(kRestoreMaximized).toBool())
+                    target->showMaximized();
+                else
+                    target->showNormal();
+            }
+            MdiArea->setActiveSubWindow(target);
         });
         windowListItems_.append(item);
     }

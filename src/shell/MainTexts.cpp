@@ -172,3 +172,25 @@ const FileMessages& FileTexts(weave::Edition edition)
 }
 
 } // namespace shell
+
+namespace shell {
+namespace {
+
+constexpr BrowserMessages kChineseBrowserTexts{
+    .caption = "警告訊息視窗",
+    .noFileSearch = "找不到檔案搜尋程式：這部電腦的桌面沒有安裝檔案搜尋工具（例如 catfish 或 kfind）。",
+};
+
+constexpr BrowserMessages kEnglishBrowserTexts{
+    .caption = "Warning",
+    .noFileSearch = "No desktop file search is installed (for example catfish or kfind).",
+};
+
+} // namespace
+
+const BrowserMessages& BrowserTexts(weave::Edition edition)
+{
+    return edition == weave::Edition::Chinese ? kChineseBrowserTexts : kEnglishBrowserTexts;
+}
+
+} // namespace shell

@@ -62,3 +62,14 @@ struct FileMessages {
 const FileMessages& FileTexts(weave::Edition edition);
 
 } // namespace shell
+
+namespace shell {
+
+// Messages of the browser bar.
+struct BrowserMessages {
+    const char* caption;
+    const char* noFileSearch; // the search button: no desktop file search installed
+};
+const BrowserMessages& BrowserTexts(weave::Edition edition);
+
+} // namespace shell

@@ -44,6 +44,7 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         const auto* child = qobject_cast<const TChiForm*>(window->widget());
         if (!child || child->CaseFilePath().isEmpty() || !SameFile(child->CaseFilePath(), path)) continue;
         MdiArea->setActiveSubWindow(window);
+        dialogs.RememberCaseFile(path);
         dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
         dialogs.MessageBox(platform::Utf8(t.alreadyOpen), platform::Utf8(t.warningCaption),
                            platform::MB_ICONEXCLAMATION);
@@ -63,6 +64,7 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
     LastOpenedName = QFileInfo(path).fileName();
     const bool dateRead = child->LoadCase(read, path, LastOpenedName);
     SetSaveEnabled(false);
+    dialogs.RememberCaseFile(path);
     if (!dateRead) {
         dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
         dialogs.MessageBox(platform::Utf8(t.dateBefore) + platform::FromStd(read.fields.date) + platform::Utf8(t.dateAfter),
@@ -77,6 +79,7 @@ bool TMainForm::FileOpen()
     request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     request.defaultExtension = QStringLiteral("WEA");
     request.fileName = QStringLiteral("*.WEA");
+    request.initialDir = options_.services.dialogs->CaseFolder();
     request.fileMustExist = true;
     request.pathMustExist = true;
     const QString chosen = options_.services.dialogs->OpenFileName(request);

@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
+
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace shell {
@@ -12,6 +14,8 @@ namespace {
 // Panels are sunken boxes separated by a small gap, below a thin top border.
 constexpr int kTopBorder = 2;
 constexpr int kGap = 2;
+// Room left and right of a panel's text.
+constexpr int kTextMargin = 3;
 } // namespace
 
 StatusLine::StatusLine(std::vector<int> panelWidths, QWidget* parent)
@@ -43,9 +47,19 @@ void StatusLine::paintEvent(QPaintEvent*)
         const QRect box = PanelRect(i);
         if (box.width() < 2) continue; // beyond a narrow window's edge
         qDrawShadePanel(&painter, box, palette(), true, 1);
-        painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(texts_[i], Qt::ElideRight, box.width() - 6));
+        painter.drawText(box.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(texts_[i], Qt::ElideRight, box.width() - 2 * kTextMargin));
     }
+}
+
+QString PanelProgress::text() const
+{
+    // The style wraps a label at blanks; one line that fits is never wrapped.
+    QString line = text_;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, width() - 2 * kTextMargin));
 }
 
 void StatusLine::resizeEvent(QResizeEvent* event)

@@ -36,12 +36,13 @@ private:
 };
 
 // The loading progress bar that lies over a panel; it shows that panel's
-// text, taken literally, in place of a percentage.
+// text, taken literally, in place of a percentage: on one line, cut with an
+// ellipsis where it is longer than the bar.
 class PanelProgress : public QProgressBar {
     Q_OBJECT
 public:
     using QProgressBar::QProgressBar;
-    QString text() const override { return text_; }
+    QString text() const override;
     void SetText(const QString& text)
     {
         text_ = text;

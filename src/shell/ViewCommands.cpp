@@ -4,6 +4,8 @@
 #include "shell/Main.h"
 
 #include "platform/HtmlView.h"
+#include "platform/QtStrings.h"
+#include "shell/MainTexts.h"
 #include "shell/WebForm.h"
 
 #include <QAction>
@@ -120,8 +122,13 @@ void TMainForm::sbtn_uhomeClick()
 
 void TMainForm::sbtn_searchClick()
 {
-    // The shell's own search window; the active window plays no part.
-    options_.services.shell->Execute(QStringLiteral("find"), QString());
+    // The desktop's own file search; the active window plays no part. A
+    // desktop without one is told, so the button never does nothing.
+    if (options_.services.shell->Execute(QStringLiteral("find"), QString())) return;
+    const shell::BrowserMessages& t = shell::BrowserTexts(options_.edition);
+    options_.services.dialogs->MessageBeep(platform::MB_ICONEXCLAMATION);
+    options_.services.dialogs->MessageBox(platform::Utf8(t.noFileSearch), platform::Utf8(t.caption),
+                                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void TMainForm::cbo_urlKeyPress(QChar key)

@@ -152,18 +152,42 @@ std::optional<int> CeilScaled(std::string_view text, int scale)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// Line n (from 1) without the carriage returns before its line feed: they
+// belong to the line end ("\r\r\n" from a file converted twice).
+std::string_view LineOf(const std::vector<std::string>& lines, int n)
+{
+    std::string_view raw = lines[static_cast<size_t>(n - 1)];
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return raw;
+}
+
+bool StartsAsCaseFile(const std::vector<std::string>& lines)
+{
+    int code = 0;
+    return !lines.empty() && platform::TryStrToInt(LineOf(lines, 1), code) && code >= 1 && code <= 3;
+}
+
+CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines)
+{
+    CaseLines loaded = LoadCaseLines(path);
+    switch (loaded.error) {
+    case CaseLoadError::None: break;
+    case CaseLoadError::CannotOpen: return CaseReadError::CannotOpen;
+    case CaseLoadError::NotRegular:
+    case CaseLoadError::TooLarge:
+    case CaseLoadError::NotText: return CaseReadError::NotCaseFile;
+    }
+    if (!StartsAsCaseFile(loaded.lines)) return CaseReadError::NotCaseFile;
+    lines = std::move(loaded.lines);
+    return CaseReadError::None;
+}
+
 CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
 {
-    // Any carriage returns before the line feed belong to the line end
-    // ("\r\r\n" from a file converted twice), not to the line.
-    auto line = [&lines](int n) {
-        std::string_view raw = lines[static_cast<size_t>(n - 1)];
-        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        return raw;
-    };
+    if (!StartsAsCaseFile(lines)) return Refused(CaseReadError::NotCaseFile);
+    auto line = [&lines](int n) { return LineOf(lines, n); };
     int code = 0;
-    if (lines.empty() || !platform::TryStrToInt(line(1), code) || code < 1 || code > 3)
-        return Refused(CaseReadError::NotCaseFile);
+    platform::TryStrToInt(line(1), code);
 
     const std::vector<FieldSpec>& table = CaseFieldTable();
     const std::vector<bool>& split = SplitLines();
@@ -233,15 +257,10 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
 
 CaseReadResult ReadCaseFile(const std::string& path, Edition edition, const CaseFields& start)
 {
-    const CaseLines loaded = LoadCaseLines(path);
-    switch (loaded.error) {
-    case CaseLoadError::None: break;
-    case CaseLoadError::CannotOpen: return Refused(CaseReadError::CannotOpen);
-    case CaseLoadError::NotRegular:
-    case CaseLoadError::TooLarge:
-    case CaseLoadError::NotText: return Refused(CaseReadError::NotCaseFile);
-    }
-    return ParseCaseLines(loaded.lines, edition, start);
+    std::vector<std::string> lines;
+    const CaseReadError error = LoadCaseFileLines(path, lines);
+    if (error != CaseReadError::None) return Refused(error);
+    return ParseCaseLines(lines, edition, start);
 }
 
 std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path)

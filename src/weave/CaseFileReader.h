@@ -54,6 +54,15 @@ struct CaseReadResult {
     bool Present(const std::string& key, int cls = -1, int mov = -1) const;
 };
 
+// A case file begins with its weaving type, 1, 2 or 3, on line 1.
+bool StartsAsCaseFile(const std::vector<std::string>& lines);
+
+// Loads the lines of a case file (LoadCaseLines: regular files only, without
+// blocking, size cap, strict Big5): CannotOpen when it is missing or
+// unreadable, NotCaseFile when it is no regular text file or does not start
+// as a case file. `lines` is set only on success.
+CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines);
+
 // Reads the lines of a case file over the start values of a new window.
 // Pellworth takes lines 1 to 42, enPellworth lines 1 to 40; lines after those
 // and values beyond those of a line are ignored.

@@ -5,6 +5,7 @@
 // converted, and a "???" of an unsaved result stays "???".
 
 #include "weave/CaseFields.h"
+#include "weave/CaseFileReader.h"
 #include "weave/CaseLines.h"
 #include "weave/FileResult.h"
 
@@ -73,9 +74,10 @@ struct CompareValues {
 // program's file ends after line 40) gives empty texts.
 void ReadCompareCase(CompareValues& values, int column, const std::vector<std::string>& lines);
 
-// Loads the case file at `path` (regular files within the size cap, Big5) and
-// maps it into the column. On failure the column stays as it was.
-CaseLoadError ReadCompareCase(CompareValues& values, int column, const std::string& path);
+// Loads the case file at `path` as the analysis windows' reader does (a
+// missing file: CannotOpen; one that is no case file: NotCaseFile) and maps
+// it into the column. On failure the column stays as it was.
+CaseReadError ReadCompareCase(CompareValues& values, int column, const std::string& path);
 
 // The 22 row groups, in the report's order (also the order of their check
 // boxes on the form, column by column).

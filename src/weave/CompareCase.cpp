@@ -81,11 +81,12 @@ void ReadCompareCase(CompareValues& v, int column, const std::vector<std::string
     v.ResultValues[ResDensity][c] = line(42);
 }
 
-CaseLoadError ReadCompareCase(CompareValues& values, int column, const std::string& path)
+CaseReadError ReadCompareCase(CompareValues& values, int column, const std::string& path)
 {
-    const CaseLines file = LoadCaseLines(path);
-    if (file) ReadCompareCase(values, column, file.lines);
-    return file.error;
+    std::vector<std::string> lines;
+    const CaseReadError error = LoadCaseFileLines(path, lines);
+    if (error == CaseReadError::None) ReadCompareCase(values, column, lines);
+    return error;
 }
 
 } // namespace weave

@@ -4,6 +4,7 @@
 // and the exact bytes of the report and the case file the window writes.
 
 #include "golden_case.h"
+#include "TextFit.h"
 #include "window_fixture.h"
 
 #include "weave/CaseFieldTable.h"
@@ -728,6 +729,23 @@ TEST_P(ChildFormTest, HiddenLanguageButtonTogglesTheAnalystLabel)
     EXPECT_EQ(w->LangFlag, 1);
     EXPECT_EQ(w->btn_language->text(), QStringLiteral("English"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lab_anaman"))->text(), QStringLiteral("C"));
+}
+
+TEST_P(ChildFormTest, EveryTextOfTheFormFitsItsControl)
+{
+    TChiForm* w = NewWindow();
+    ASSERT_NE(w, nullptr);
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        const std::vector<std::string> clipped = textfit::ClippedTexts(*w);
+        std::string list;
+        for (const std::string& text : clipped) list += "\n  " + text;
+        EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts do not fit:" << list;
+    };
+    check("new window");
+    // The basic data hidden: its Show button stands in its place.
+    w->btn_hide->click();
+    check("basic data hidden");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ChildFormTest, ::testing::Values(Edition::Chinese, Edition::English),

@@ -105,6 +105,47 @@ TEST_P(FileCommandsTest, SaveOfANewWindowAsksForANameAndMarksItSaved)
     EXPECT_EQ(fakes_.dialogs.saveRequests[1].fileName, path + QStringLiteral(".WEA"));
 }
 
+TEST_P(FileCommandsTest, FileDialogsStartInTheFolderLastUsedForCaseFiles)
+{
+    // At first the user's own folder, not the working folder the program
+    // runs in (the tables' folder here).
+    const QString first = fakes_.dialogs.CaseFolder();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(QDir(first), QDir(QStringLiteral(PELLWORTH_DATA_DIR)));
+    Main().FileOpen();
+    ASSERT_EQ(fakes_.dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.openRequests[0].initialDir, first);
+
+    TChiForm* w = NewWindow();
+    const QString folder = TempPath(QStringLiteral("QRV cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString saved = QDir(folder).filePath(QStringLiteral("a.WEA"));
+    fakes_.dialogs.saveNames.push_back(saved);
+    Main().FileSaveAs();
+    ASSERT_EQ(fakes_.dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.saveRequests[0].initialDir, first);
+    ASSERT_EQ(w->CaseFilePath(), saved);
+
+    // Open, Save As and Output to file start where the case went.
+    Main().FileOpen();
+    Main().FileSaveAs();
+    Main().FileOutItemClick();
+    ASSERT_EQ(fakes_.dialogs.openRequests.size(), 2u);
+    ASSERT_EQ(fakes_.dialogs.saveRequests.size(), 3u);
+    EXPECT_EQ(fakes_.dialogs.openRequests[1].initialDir, folder);
+    EXPECT_EQ(fakes_.dialogs.saveRequests[1].initialDir, folder);
+    EXPECT_EQ(fakes_.dialogs.saveRequests[2].initialDir, folder);
+
+    // A case opened from another folder (the history, the start dialog)
+    // moves the start there.
+    const QString other = TempPath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::copy(saved, QDir(other).filePath(QStringLiteral("b.WEA"))));
+    ASSERT_EQ(Main().OpenCaseFile(QDir(other).filePath(QStringLiteral("b.WEA"))), TMainForm::Opened);
+    Main().FileOpen();
+    EXPECT_EQ(fakes_.dialogs.openRequests.back().initialDir, other);
+}
+
 TEST_P(FileCommandsTest, CancelledSaveAsMarksTheWindowChanged)
 {
     TChiForm* w = NewWindow();

@@ -886,6 +886,51 @@ TEST_P(FieldTest, UndoRevertsEveryFieldAndSwitchesItselfOff)
     EXPECT_FALSE(Main().sbtn_undo->isEnabled());
 }
 
+TEST_P(FieldTest, UndoIsOneLevelDeepASecondUndoBringsBackWhatTheFirstTookAway)
+{
+    TypeOver(w->edt_anaman, QStringLiteral("Lee"));
+    TypeOver(w->edt_nlan, QStringLiteral("4"));
+    Main().EditUndo();
+    EXPECT_TRUE(w->edt_anaman->text().isEmpty());
+    EXPECT_EQ(w->edt_nlan->text(), QStringLiteral("2"));
+    // Ctrl+Z in the changed lane field: its keys mark the window again, so
+    // the Undo command takes it and brings back what the first Undo took.
+    QTest::keyClick(w->edt_nlan, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->edt_anaman->text(), QStringLiteral("Lee"));
+    EXPECT_EQ(w->edt_nlan->text(), QStringLiteral("4"));
+    // And once more: the undo again, never an older change.
+    Main().EditUndo();
+    EXPECT_TRUE(w->edt_anaman->text().isEmpty());
+    EXPECT_EQ(w->edt_nlan->text(), QStringLiteral("2"));
+    Main().EditUndo();
+    EXPECT_EQ(w->edt_anaman->text(), QStringLiteral("Lee"));
+}
+
+TEST_P(FieldTest, DatePickerIsOneTabStopArrowsMoveInside)
+{
+    // The fields before and after the date in each program's tab order.
+    QWidget* before = chinese() ? static_cast<QWidget*>(w->edt_junction) : w->edt_FD;
+    QWidget* after = w->edt_anayear;
+    QDateEdit* picker = w->DateTimePicker;
+    picker->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    // Arrows work inside: the cursor moves, Up steps the date.
+    const QDate date = picker->date();
+    QTest::keyClick(picker, Qt::Key_Right);
+    QTest::keyClick(picker, Qt::Key_Left);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_NE(picker->date(), date);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    picker->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST_P(FieldTest, CopyCutAndPasteFollowTheFieldAndThePasteSwitchesCopyAndCutOff)
 {
     QApplication::clipboard()->setText(QStringLiteral("QRV\r\nMXPL\nline"));

@@ -5,6 +5,7 @@
 #include "compare/CompareForm.h"
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
+#include "weave/Report.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,7 +137,7 @@ TEST_F(CompareFormTest, StepsLabelsAndRowBoxesAsBuilt)
         EXPECT_TRUE(label->font().bold());
     }
     for (QLineEdit* edit : {form->edt_File1, form->edt_File2, form->edt_File3}) {
-        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_FALSE(edit->isReadOnly());
         EXPECT_TRUE(edit->text().isEmpty());
     }
     // 22 unticked boxes in three columns, in the page's order.
@@ -196,6 +197,11 @@ TEST_F(CompareFormTest, BrowseReadsTheCaseAndTheDialogRemembersTheName)
     EXPECT_TRUE(first.fileMustExist);
     EXPECT_TRUE(first.pathMustExist);
     EXPECT_TRUE(first.fileName.isEmpty());
+    // The first dialog starts in the user's folders, never in the working
+    // folder; the next in the folder the case was read from.
+    EXPECT_FALSE(first.initialDir.isEmpty());
+    EXPECT_NE(first.initialDir, QDir::currentPath());
+    EXPECT_EQ(fakes.dialogs.openRequests[1].initialDir, QDir::cleanPath(kGolden + QStringLiteral("/cases")));
     // One dialog for all columns: it opens with the last chosen name.
     EXPECT_EQ(fakes.dialogs.openRequests[1].fileName, Case("caseB.WEA"));
     EXPECT_TRUE(form->edt_File1->text().isEmpty());
@@ -231,18 +237,28 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
     struct Failure {
         const char* what;
         QString path;
-        bool told;
+        const char* message;
     };
+    const char* const missing = "檔案不存在，無法開啟";
+    // The message of the File menu's Open for a file of another kind.
+    const char* const format = "檔案格式錯誤，無法開啟";
     const QString fifo = dir.filePath(QStringLiteral("pipe.WEA"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString lower = dir.filePath(QStringLiteral("caseb.wea"));
     ASSERT_TRUE(QFile::copy(Case("caseB.WEA"), lower));
+    const QString notes = dir.filePath(QStringLiteral("notes.WEA"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("meeting notes\r\n");
+    }
     const Failure failures[] = {
-        {"missing file", dir.filePath(QStringLiteral("gone.WEA")), true},
-        {"FIFO", fifo, true},
-        {"folder", dir.filePath(QStringLiteral("folder.WEA")), true},
-        {"lower-case extension", lower, false},
-        {"no extension", dir.filePath(QStringLiteral("WEA")), false},
+        {"missing file", dir.filePath(QStringLiteral("gone.WEA")), missing},
+        {"FIFO", fifo, format},
+        {"folder", dir.filePath(QStringLiteral("folder.WEA")), format},
+        {"text that is no case", notes, format},
+        {"lower-case extension", lower, format},
+        {"no extension", dir.filePath(QStringLiteral("WEA")), format},
     };
     ASSERT_TRUE(QDir().mkpath(failures[2].path));
     for (const Failure& f : failures) {
@@ -253,20 +269,78 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
         EXPECT_EQ(form->edt_File1->text(), Case("caseA.WEA"));
         EXPECT_EQ(form->CaseValues.GeoValues, before.GeoValues);
         EXPECT_EQ(form->CaseValues.ResultValues, before.ResultValues);
-        if (f.told) {
-            ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
-            EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("檔案不存在，無法開啟"));
-            EXPECT_EQ(fakes.dialogs.boxes[0].caption, QStringLiteral("錯誤訊息視窗"));
-            EXPECT_EQ(fakes.dialogs.boxes[0].flags, MB_OK | MB_ICONSTOP);
-            EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{MB_ICONSTOP});
-        } else {
-            EXPECT_TRUE(fakes.dialogs.boxes.empty());
-        }
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes.dialogs.boxes[0].text, QString::fromUtf8(f.message));
+        EXPECT_EQ(fakes.dialogs.boxes[0].caption, QStringLiteral("錯誤訊息視窗"));
+        EXPECT_EQ(fakes.dialogs.boxes[0].flags, MB_OK | MB_ICONSTOP);
+        EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{MB_ICONSTOP});
     }
 
     // A column that never read a case stays unchosen after a failure.
     Browse(2, dir.filePath(QStringLiteral("gone.WEA")));
     EXPECT_TRUE(form->edt_File2->text().isEmpty());
+}
+
+TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
+{
+    Browse(1, Case("caseA.WEA"));
+    Browse(2, Case("caseB.WEA"));
+    Browse(3, Case("caseNew.WEA"));
+    form->btn_selectall->click();
+
+    // The page the window must show for these columns.
+    const auto expected = [this](weave::CompareChosen chosen) {
+        weave::CompareTicks ticks{};
+        ticks.fill(true);
+        const std::string html = weave::BuildCompareHtml(form->CaseValues, chosen, ticks,
+                                                         "/opt/QRV tools/Img/QRV.gif",
+                                                         "/opt/QRV tools/Img/qrv_logo_s.gif");
+        QTemporaryDir out;
+        std::string path;
+        EXPECT_TRUE(weave::WriteCompareReport(out.path().toStdString(), "page.htm", html, path));
+        return FileBytes(QString::fromStdString(path));
+    };
+    const auto shows = [&](weave::CompareChosen chosen) {
+        fakes.clock.now = fakes.clock.now.addSecs(1);
+        return CompareAndWait() && FileBytes(form->ReportFile) == expected(chosen);
+    };
+
+    // Select, Delete: case 2 is out; 1 and 3 are compared.
+    form->edt_File2->setFocus();
+    form->edt_File2->selectAll();
+    QTest::keyClick(form->edt_File2, Qt::Key_Delete);
+    EXPECT_TRUE(form->edt_File2->text().isEmpty());
+    EXPECT_TRUE(shows({true, false, true}));
+
+    // A typed path counts only once Enter has read it.
+    QTest::keyClicks(form->edt_File2, Case("caseB.WEA"));
+    EXPECT_TRUE(shows({true, false, true}));
+    QTest::keyClick(form->edt_File2, Qt::Key_Return);
+    EXPECT_EQ(form->CaseValues.GeoValues[weave::GeoLimit][1], "95");
+    EXPECT_TRUE(shows({true, true, true}));
+
+    // An edit changed by hand no longer shows what was read: out until Enter.
+    QTest::keyClick(form->edt_File3, Qt::Key_End);
+    QTest::keyClick(form->edt_File3, Qt::Key_X);
+    EXPECT_TRUE(shows({true, true, false}));
+
+    // A typed path that cannot be read is told and chooses nothing.
+    fakes.dialogs.boxes.clear();
+    form->edt_File3->setText(dir.filePath(QStringLiteral("gone.WEA")));
+    QTest::keyClick(form->edt_File3, Qt::Key_Return);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("檔案不存在，無法開啟"));
+    EXPECT_TRUE(shows({true, true, false}));
+
+    // All three taken out: nothing is chosen.
+    for (QLineEdit* edit : {form->edt_File1, form->edt_File2, form->edt_File3}) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+    }
+    fakes.dialogs.boxes.clear();
+    QTest::mouseClick(form->btn_compare, Qt::LeftButton);
+    ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("請選擇檔案"));
 }
 
 // --- The page ------------------------------------------------------------------

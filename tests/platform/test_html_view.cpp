@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -207,6 +208,32 @@ TEST_F(HtmlViewTest, MissingReportIsStillNavigatedTo)
     EXPECT_EQ(completed.front().front().toString(), QUrl::fromLocalFile(missing).toString());
 }
 
+TEST_F(HtmlViewTest, PicturesThatDoNotLoadAreHiddenAndThePageStaysAsItIs)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("here.png"))));
+    const QByteArray page = "<html><body><p>report</p>"
+                            "<img id=\"here\" src=\"here.png\">"
+                            "<img id=\"gone\" src=\"gone.gif\" width=\"40\" height=\"30\">"
+                            "<img id=\"empty\" src=\"\"></body></html>";
+    const QString report = Write(QStringLiteral("pics.htm"), page);
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+
+    const auto visibility = [this](const char* id) {
+        return Js(QStringLiteral("getComputedStyle(document.getElementById('%1')).visibility").arg(QLatin1String(id)))
+            .toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibility("gone") == QStringLiteral("hidden"); }, 5000));
+    EXPECT_EQ(visibility("empty"), QStringLiteral("hidden"));
+    EXPECT_EQ(visibility("here"), QStringLiteral("visible"));
+    // A hidden picture keeps its place.
+    EXPECT_EQ(Js(QStringLiteral("document.getElementById('gone').getBoundingClientRect().width")).toInt(), 40);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), page);
+}
+
 TEST_F(HtmlViewTest, SaveAsWritesTheShownFileByteForByte)
 {
     const QByteArray bytes = ReportPage(QStringLiteral("/x/QRV.gif"), "尖峰小時");
@@ -218,6 +245,7 @@ TEST_F(HtmlViewTest, SaveAsWritesTheShownFileByteForByte)
     view.ExecWB(HtmlView::OLECMDID_SAVEAS, HtmlView::OLECMDEXECOPT_PROMPTUSER);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].defaultExtension, QStringLiteral("htm"));
+    EXPECT_EQ(dialogs.saveRequests[0].initialDir, dialogs.CaseFolder());
     EXPECT_TRUE(dialogs.saveRequests[0].overwritePrompt);
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace platform;
 
@@ -232,6 +233,63 @@ TEST(FakeDialogs, AnswersFromTheQueueThenTheFirstButton)
     EXPECT_TRUE(dialogs.OpenFileName(request).isEmpty());
     EXPECT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_EQ(dialogs.openRequests.front().defaultExtension, QStringLiteral("WEA"));
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const QByteArray& value)
+    {
+        saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->wasSet)
+                qputenv(it->name, it->value);
+            else
+                qunsetenv(it->name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
+    std::vector<Saved> saved_;
+};
+
+TEST(Dialogs, FileDialogsStartInTheLastCaseFolderElseDocumentsElseHome)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnv env;
+    env.Set("HOME", QFile::encodeName(home.path()));
+    env.Set("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    {
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    }
+    platform::testing::FakeDialogs dialogs;
+    // No documents folder yet: the home folder, never the working folder.
+    EXPECT_EQ(dialogs.CaseFolder(), home.path());
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Papers"))));
+    EXPECT_EQ(dialogs.CaseFolder(), home.filePath(QStringLiteral("Papers")));
+
+    // A case opened or saved: its folder from then on, while it exists.
+    const QString cases = home.filePath(QStringLiteral("QRV cases"));
+    ASSERT_TRUE(QDir().mkpath(cases));
+    dialogs.RememberCaseFile(QDir(cases).filePath(QStringLiteral("a.WEA")));
+    EXPECT_EQ(dialogs.CaseFolder(), cases);
+    dialogs.RememberCaseFile(QString());
+    EXPECT_EQ(dialogs.CaseFolder(), cases);
+    ASSERT_TRUE(QDir(cases).removeRecursively());
+    EXPECT_EQ(dialogs.CaseFolder(), home.filePath(QStringLiteral("Papers")));
 }
 
 // Receives the addresses QDesktopServices would hand to the desktop.

@@ -287,12 +287,42 @@ TEST_F(BrowserWindowTest, TheBarButtonsDriveTheActiveBrowserWindow)
     ASSERT_EQ(fakes_.shell.calls.size(), 1u);
     EXPECT_EQ(fakes_.shell.calls[0].verb, QStringLiteral("find"));
     EXPECT_TRUE(fakes_.shell.calls[0].file.isEmpty());
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
 
     // With another window active the bar leaves the browser alone.
     Area().setActiveSubWindow(AddChild(QStringLiteral("other")));
     form.sbtn_ff->click();
     QTest::qWait(300);
     EXPECT_EQ(browser->CWebbrow->LocationURL(), Home());
+}
+
+TEST_F(BrowserWindowTest, SearchWithoutADesktopFileSearchSaysSo)
+{
+    struct Case {
+        Edition edition;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {Edition::Chinese, "找不到檔案搜尋程式：這部電腦的桌面沒有安裝檔案搜尋工具（例如 catfish 或 kfind）。",
+         "警告訊息視窗"},
+        {Edition::English, "No desktop file search is installed (for example catfish or kfind).", "Warning"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        fakes_.dialogs.boxes.clear();
+        fakes_.dialogs.beeps.clear();
+        fakes_.shell.result = false;
+        TMainForm& form = Make(c.edition);
+        ASSERT_NE(Open(), nullptr);
+        form.sbtn_search->click();
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(fakes_.dialogs.boxes[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONEXCLAMATION});
+        main_.reset();
+    }
 }
 
 TEST_F(BrowserWindowTest, AnAnalysisWindowHidesTheBarAndABrowserWindowBringsItBack)

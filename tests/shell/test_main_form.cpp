@@ -376,6 +376,30 @@ TEST_F(MainFormTest, PercentSignsInPanelZeroShowAsTyped)
     EXPECT_EQ(form->StatusProgress->text(), QStringLiteral("file:///tmp/a%20b.htm"));
 }
 
+TEST_F(MainFormTest, LongTextsInPanelZeroShowOnOneLineCutWithAnEllipsis)
+{
+    auto form = Make(Edition::Chinese);
+    form->setWindowState(Qt::WindowNoState);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QProgressBar* bar = form->StatusProgress;
+    const QString texts[] = {
+        QStringLiteral("file:///home/user/Documents/QRV projects/weaving segment north/report 2024 final.htm"),
+        QStringLiteral("開啟已存檔的分析專案，並顯示其分析結果與報表，以便列印或輸出到檔案"),
+        QStringLiteral("first line\nsecond line of a hint that is far longer than the panel is wide"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        form->SetPanelText(0, text);
+        EXPECT_EQ(form->PanelText(0), text);
+        const QString shown = bar->text();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->width() - 6);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(text.startsWith(shown.left(5)));
+    }
+}
+
 // --- progress bar ---------------------------------------------------------
 
 TEST_F(MainFormTest, ProgressBarLiesExactlyOverPanelZeroAfterEveryResize)

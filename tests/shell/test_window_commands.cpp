@@ -161,6 +161,25 @@ TEST_F(WindowCommandsTest, ArrangePutsTheMinimizedWindowsInARowAtTheBottomOnly)
     }
 }
 
+TEST_F(WindowCommandsTest, PickingAMinimizedWindowFromTheListRestoresIt)
+{
+    Make(Edition::Chinese);
+    const std::vector<QMdiSubWindow*> windows = ThreeChildren();
+    Minimize(windows[1]);
+    Area().setActiveSubWindow(windows[0]);
+    emit main_->WindowMenu->aboutToShow();
+    QAction* entry = nullptr;
+    for (QAction* item : main_->WindowMenu->actions())
+        if (item->text() == QStringLiteral("&2 WEAVING2")) entry = item;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_FALSE(windows[1]->isMinimized());
+    EXPECT_EQ(Area().activeSubWindow(), windows[1]);
+    // Maximized before it was minimized, maximized again.
+    EXPECT_TRUE(windows[1]->isMaximized());
+    EXPECT_EQ(windows[1]->size(), Client());
+}
+
 TEST_F(WindowCommandsTest, WithoutChildrenTheCommandsAreOffAndDoNothing)
 {
     Make(Edition::Chinese);

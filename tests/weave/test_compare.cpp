@@ -185,15 +185,22 @@ TEST(ReadCompareCase, FilesThatAreNoCaseLeaveTheColumnAsItWas)
     ReadCompareCase(v, 0, PlaceLines(42));
     const CompareValues before = v;
 
-    EXPECT_EQ(ReadCompareCase(v, 0, dir.File("missing.WEA")), CaseLoadError::CannotOpen);
-    EXPECT_EQ(ReadCompareCase(v, 0, dir.Path()), CaseLoadError::NotRegular);
+    EXPECT_EQ(ReadCompareCase(v, 0, dir.File("missing.WEA")), CaseReadError::CannotOpen);
+    // Everything that exists but is no case file is told as such.
+    EXPECT_EQ(ReadCompareCase(v, 0, dir.Path()), CaseReadError::NotCaseFile);
     // A FIFO without a writer would block an ordinary open.
     const std::string fifo = dir.File("pipe.WEA");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(ReadCompareCase(v, 0, fifo), CaseLoadError::NotRegular);
+    EXPECT_EQ(ReadCompareCase(v, 0, fifo), CaseReadError::NotCaseFile);
     const std::string big = dir.File("big.WEA");
     std::ofstream(big, std::ios::binary) << std::string(kMaxCaseFileBytes + 1, '1');
-    EXPECT_EQ(ReadCompareCase(v, 0, big), CaseLoadError::TooLarge);
+    EXPECT_EQ(ReadCompareCase(v, 0, big), CaseReadError::NotCaseFile);
+    const std::pair<const char*, const char*> texts[] = {
+        {"empty.WEA", ""}, {"notes.WEA", "meeting notes\r\n2\r\n"}, {"type9.WEA", "9\r\nQRV\r\n"}};
+    for (const auto& [name, text] : texts) {
+        std::ofstream(dir.File(name), std::ios::binary) << text;
+        EXPECT_EQ(ReadCompareCase(v, 0, dir.File(name)), CaseReadError::NotCaseFile) << name;
+    }
 
     EXPECT_EQ(v.GeoValues, before.GeoValues);
     EXPECT_EQ(v.ResultValues, before.ResultValues);
@@ -203,7 +210,7 @@ TEST(ReadCompareCase, FilesThatAreNoCaseLeaveTheColumnAsItWas)
 TEST(ReadCompareCase, ReadsBig5FilesWithCrLf)
 {
     CompareValues v;
-    ASSERT_EQ(ReadCompareCase(v, 1, kGolden + "/cases/caseB.WEA"), CaseLoadError::None);
+    ASSERT_EQ(ReadCompareCase(v, 1, kGolden + "/cases/caseB.WEA"), CaseReadError::None);
     EXPECT_EQ(v.ResultValues[ResOpType][1], "A&B <受限> \"型\"");
     EXPECT_EQ(v.GeoValues[GeoLimit][1], "95");
     EXPECT_EQ(v.GeoValues[GeoFreeFlow][1], "99.5");
@@ -278,7 +285,7 @@ TEST_P(CompareGolden, ReportFileBytes)
     for (size_t c = 0; c < kCompareCases; ++c) {
         if (s.cases[c].empty()) continue;
         ASSERT_EQ(ReadCompareCase(values, static_cast<int>(c), kGolden + "/cases/" + s.cases[c]),
-                  CaseLoadError::None);
+                  CaseReadError::None);
         chosen[c] = true;
     }
     TempDir tmp;
