@@ -143,6 +143,9 @@ constexpr FileMessages kChineseFileTexts{
     .dateAfter = "」，已改為今天的日期。",
     .printFailed = "列印失敗。",
     .exportFailed = "無法輸出報表檔案。",
+    .unkeptBefore = "下列欄位含有案例檔無法儲存的字元：\n",
+    .fieldSeparator = "、",
+    .unkeptAfter = "\n這些字元在檔案中將變成「?」。是否仍要儲存？",
 };
 
 constexpr FileMessages kEnglishFileTexts{
@@ -156,6 +159,9 @@ constexpr FileMessages kEnglishFileTexts{
     .dateAfter = "\" could not be read; today's date is used.",
     .printFailed = "Printing failed.",
     .exportFailed = "The report could not be saved.",
+    .unkeptBefore = "These fields hold characters the case file cannot keep:\n",
+    .fieldSeparator = ", ",
+    .unkeptAfter = "\nThe file will hold \"?\" in their place. Save anyway?",
 };
 
 } // namespace

@@ -54,6 +54,11 @@ struct FileMessages {
     const char* dateAfter;
     const char* printFailed;
     const char* exportFailed;
+    // Save and Save As: unkeptBefore + the fields' names, joined by
+    // fieldSeparator + unkeptAfter, asked Yes/No before the case is written.
+    const char* unkeptBefore;
+    const char* fieldSeparator;
+    const char* unkeptAfter;
 };
 const FileMessages& FileTexts(weave::Edition edition);
 
