@@ -8,7 +8,6 @@
 #include "analysis/UpDown.h"
 #include "platform/core/Codepage.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -216,7 +215,8 @@ void TChiForm::SwapShown(QWidget* going, QWidget* coming, QWidget* focusTo)
     // The focus goes with the clicked button to the one that takes its
     // place, in view: left to the tab chain it would land on the next field,
     // which leaving would then take for an entry.
-    QWidget* focused = QApplication::focusWidget();
+    // The window's own focus, also while another program is in front.
+    QWidget* focused = focusWidget();
     const bool handOver = focused && (focused == going || going->isAncestorOf(focused));
     if (handOver) focusTo->setFocus(Qt::OtherFocusReason);
     going->hide();

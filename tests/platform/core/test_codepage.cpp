@@ -40,7 +40,9 @@ TEST(Codepage, HtmlKeepsWhatBig5LacksAsCharacterReferences)
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(ToAnsiHtml(c.utf8), c.ansi);
         EXPECT_EQ(KeepsEveryCharacter(c.utf8), c.kept);
-        if (c.kept) EXPECT_EQ(ToAnsiHtml(c.utf8), ToAnsi(c.utf8));
+        if (c.kept) {
+            EXPECT_EQ(ToAnsiHtml(c.utf8), ToAnsi(c.utf8));
+        }
     }
 }
 
