@@ -13,6 +13,7 @@
 #include "weave/Weaving.h"
 #include "platform/HtmlView.h"
 #include "platform/QtStrings.h"
+#include "platform/core/Convert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 QPointer<TMyThread> ProgressThread;
@@ -253,6 +255,17 @@ bool TChiForm::LoadCase(const weave::CaseReadResult& read, const QString& path, 
         }
     }
     WriteControls(f);
+    // An fhv that the file's mix would not give was typed: it stands until
+    // its movement's next mix or fhv entry, as it did before the save.
+    weave::CaseFields computed = f;
+    fhvTyped_ = {};
+    try {
+        weave::UpdatePceAndFhv(computed, PcuTable);
+        for (size_t m = 0; m < fhvTyped_.size(); ++m)
+            fhvTyped_[m] = computed.fhv[m] != f.fhv[m];
+    } catch (const platform::ConversionError&) {
+        // A mix that is no number gives nothing to compare with.
+    }
     if (read.udNlan) UD_nlan->SetPosition(*read.udNlan);
     if (read.udWidth) UD_width->SetPosition(*read.udWidth);
     if (read.udGrad) UD_grad->SetPosition(*read.udGrad);
@@ -457,7 +470,7 @@ void TChiForm::SetControlText(QWidget* control, const QString& text)
 void TChiForm::UpdatePceAndFhv()
 {
     weave::CaseFields f = ReadControls();
-    MixSum = weave::UpdatePceAndFhv(f, PcuTable).mixSum;
+    MixSum = weave::UpdatePceAndFhv(f, PcuTable, fhvTyped_).mixSum;
     for (const FieldBinding& b : bindings_) {
         const std::string key = b.spec->key;
         if (key == "pcu" || key == "fhv") {
@@ -496,6 +509,23 @@ void TChiForm::EnsureReportFile() const
     // The page shown was built from the window's values as they stand, so
     // the file written again from them is the page's file.
     if (!QFileInfo::exists(ReportFile)) WriteReportFile();
+}
+
+QStringList TChiForm::FieldsTheFileCannotKeep() const
+{
+    // The descriptive fields in the order of their labels' texts.
+    static constexpr std::array<const char*, 9> kLabelled{"anaman",   "compan",    "date",    "anatime",    "FD",
+                                                          "junction", "jurisdict", "anayear", "prodescript"};
+    const weave::ChildTexts& t = weave::ChildFormTexts(edition_);
+    QStringList names;
+    for (const weave::FieldSpec* spec : weave::FieldsTheFileCannotKeep(ReadControls(), edition_)) {
+        const auto* at = std::find_if(kLabelled.begin(), kLabelled.end(),
+                                      [spec](const char* key) { return std::strcmp(key, spec->key) == 0; });
+        // The other fields take digits only; a name keeps the list whole.
+        names << (at == kLabelled.end() ? QString::fromLatin1(spec->key)
+                                        : Text(t.basicLabels[static_cast<size_t>(at - kLabelled.begin())]));
+    }
+    return names;
 }
 
 weave::FileResult TChiForm::SaveCaseFile(const QString& path) const

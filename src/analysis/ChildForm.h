@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QWidget>
 
@@ -124,7 +125,8 @@ public:
     bool LoadCase(const weave::CaseReadResult& read, const QString& path, const QString& caption);
 
     // The calculation on the window's texts. A text that is no number raises
-    // platform::ConversionError, which the application object shows.
+    // platform::ConversionError, which the application object shows. An fhv
+    // the user typed keeps its text (see fhvTyped_).
     void UpdatePceAndFhv();
     void CalculateWeaving();
     // Rewrites the report file and shows it.
@@ -134,6 +136,9 @@ public:
     void EnsureReportFile() const;
     // Writes the case file from the controls as they stand now.
     weave::FileResult SaveCaseFile(const QString& path) const;
+    // The labels of the fields whose text holds a character the case file
+    // cannot keep (it would hold "?" in its place), in file order.
+    QStringList FieldsTheFileCannotKeep() const;
 
     // Every text the window shows, and back. Writing is no user edit: the
     // edits' modified flags end up clear.
@@ -390,6 +395,9 @@ private:
     static QString ControlText(const QWidget* control);
     static void SetControlText(QWidget* control, const QString& text);
     void Restack(QWidget* above);
+    // Hides one of the basic data's two states and shows the other, the
+    // focus going to focusTo when it was in the part that goes.
+    void SwapShown(QWidget* going, QWidget* coming, QWidget* focusTo);
     QString Text(const char* utf8) const;
 
     // Input handling (ChildFormInputs.cpp).
@@ -434,6 +442,9 @@ private:
     void SetGradeEnabled(bool enabled);
     void ShowConversionError(const QString& text);
 
+    // Per movement: its fhv was typed by the user and stands until the
+    // movement's next mix or fhv entry; the other fhv follow the mix.
+    std::array<bool, 4> fhvTyped_{};
     QHash<const QObject*, Input> inputs_;
     std::vector<QObject*> inputOrder_; // the order in which pending fields are committed
     QHash<const QLineEdit*, TextState> textStates_;

@@ -209,19 +209,24 @@ void TChiForm::Restack(QWidget* above)
     gbox_result->move(gbox_result->x(), btn_com->y() + btn_com->height() + 5);
 }
 
-void TChiForm::btn_hideClick()
+void TChiForm::SwapShown(QWidget* going, QWidget* coming, QWidget* focusTo)
 {
-    btn_openfile->show();
-    panel_basdata->hide();
-    Restack(btn_openfile);
+    coming->show();
+    // The focus goes with the clicked button to the one that takes its
+    // place, in view: left to the tab chain it would land on the next field,
+    // which leaving would then take for an entry.
+    // The window's own focus, also while another program is in front.
+    QWidget* focused = focusWidget();
+    const bool handOver = focused && (focused == going || going->isAncestorOf(focused));
+    if (handOver) focusTo->setFocus(Qt::OtherFocusReason);
+    going->hide();
+    Restack(coming);
+    if (handOver) sbox_data->ensureWidgetVisible(focusTo);
 }
 
-void TChiForm::btn_openfileClick()
-{
-    btn_openfile->hide();
-    panel_basdata->show();
-    Restack(panel_basdata);
-}
+void TChiForm::btn_hideClick() { SwapShown(panel_basdata, btn_openfile, btn_openfile); }
+
+void TChiForm::btn_openfileClick() { SwapShown(btn_openfile, panel_basdata, btn_hide); }
 
 void TChiForm::gbox_seplosDblClick() { page_los->hide(); }
 

@@ -327,6 +327,10 @@ void TChiForm::RunExit()
     if (!field || busy_ || exitWaitsForRelease_) return;
     // Back in the field: it was not left after all.
     if (focusWidget() == field) return;
+    // A number the user did not change is no entry, whatever moved the focus
+    // away (a button of the window hiding itself, a click on a section, the
+    // window's activation): it is neither checked nor taken for a change.
+    if (inputs_.value(field).kind == Input::Numeric && !IsPending(field)) return;
     // A combo's list opened by the move: its choice comes first.
     if (QApplication::activePopupWidget()) {
         exitField_ = field;
@@ -398,6 +402,10 @@ void TChiForm::ValidateNumeric(const Input& in, unsigned* deferred)
 
     const bool accepted =
         r.path == weave::CheckPath::Accepted || (r.path == weave::CheckPath::SoftLimit && answer == weave::kIdYes);
+    // A movement's fhv entry stands once taken; its next mix entry, or a
+    // refused fhv, gives it back to the mix.
+    if ((in.field == InputField::Fhv || in.field == InputField::Share) && in.m >= 0 && in.m < 4)
+        fhvTyped_[static_cast<size_t>(in.m)] = in.field == InputField::Fhv && accepted;
     if (accepted) {
         textStates_[in.edit] = {in.edit->text(), false};
         if (r.position >= 0 && in.upDown) in.upDown->SetPosition(r.position);

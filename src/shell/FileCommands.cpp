@@ -6,6 +6,7 @@
 #include "analysis/ChildFormTexts.h"
 #include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
+#include "shell/MainTexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,6 +38,26 @@ bool SaveToCaseFile(TMainForm& main, TChiForm& child, const QString& path)
     main.AddFileHistory(path);
     main.services().dialogs->RememberCaseFile(path);
     return true;
+}
+
+// Before a case is written: the user hears which fields hold characters
+// the file cannot keep and chooses whether they go in as "?". No leaves the
+// window changed and writes nothing. True when the save goes on.
+bool ConfirmUnkeptCharacters(TMainForm& main, TChiForm& child)
+{
+    const QStringList fields = child.FieldsTheFileCannotKeep();
+    if (fields.isEmpty()) return true;
+    const shell::FileMessages& t = shell::FileTexts(main.edition());
+    platform::Dialogs& dialogs = *main.services().dialogs;
+    dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
+    const QString text =
+        platform::Utf8(t.unkeptBefore) + fields.join(platform::Utf8(t.fieldSeparator)) + platform::Utf8(t.unkeptAfter);
+    if (dialogs.MessageBox(text, platform::Utf8(t.warningCaption), platform::MB_YESNO | platform::MB_ICONEXCLAMATION) ==
+        platform::IDYES)
+        return true;
+    child.MarkUnsaved();
+    main.SetSaveEnabled(true);
+    return false;
 }
 
 } // namespace
@@ -86,6 +107,7 @@ void TMainForm::FileSave()
         FileSaveAs();
         return;
     }
+    if (!ConfirmUnkeptCharacters(*this, *child)) return;
     SaveToCaseFile(*this, *child, child->CaseFilePath());
 }
 
@@ -93,6 +115,7 @@ void TMainForm::FileSaveAs()
 {
     TChiForm* child = ActiveAnalysis();
     if (!child || !child->CommitPendingInput()) return;
+    if (!ConfirmUnkeptCharacters(*this, *child)) return;
     platform::FileDialogRequest request;
     request.filter = QString::fromLatin1(weave::kCaseFileDialogFilter);
     request.defaultExtension = QStringLiteral("WEA");

@@ -146,6 +146,9 @@ constexpr FileMessages kChineseFileTexts{
     .printing = "正在列印報表…",
     .previewing = "正在準備預覽列印…",
     .exporting = "正在輸出報表檔案…",
+    .unkeptBefore = "下列欄位含有案例檔無法儲存的字元：\n",
+    .fieldSeparator = "、",
+    .unkeptAfter = "\n這些字元在檔案中將變成「?」。是否仍要儲存？",
 };
 
 constexpr FileMessages kEnglishFileTexts{
@@ -162,6 +165,9 @@ constexpr FileMessages kEnglishFileTexts{
     .printing = "Printing the report...",
     .previewing = "Preparing the print preview...",
     .exporting = "Saving the report...",
+    .unkeptBefore = "These fields hold characters the case file cannot keep:\n",
+    .fieldSeparator = ", ",
+    .unkeptAfter = "\nThe file will hold \"?\" in their place. Save anyway?",
 };
 
 } // namespace

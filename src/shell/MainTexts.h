@@ -58,6 +58,11 @@ struct FileMessages {
     const char* printing;
     const char* previewing;
     const char* exporting;
+    // Save and Save As: unkeptBefore + the fields' names, joined by
+    // fieldSeparator + unkeptAfter, asked Yes/No before the case is written.
+    const char* unkeptBefore;
+    const char* fieldSeparator;
+    const char* unkeptAfter;
 };
 const FileMessages& FileTexts(weave::Edition edition);
 

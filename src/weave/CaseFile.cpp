@@ -129,6 +129,18 @@ std::string CaseFileText(const CaseFields& f, Edition edition)
     return out;
 }
 
+std::vector<const FieldSpec*> FieldsTheFileCannotKeep(const CaseFields& f, Edition edition)
+{
+    const int lines = Profile(edition).caseFileLines;
+    std::vector<const FieldSpec*> lost;
+    for (const FieldSpec& spec : CaseFieldTable()) {
+        if (spec.line > lines) break;
+        const bool text = spec.kind == FieldKind::Text || spec.kind == FieldKind::Date;
+        if (text && !platform::KeepsEveryCharacter(FieldText(f, spec))) lost.push_back(&spec);
+    }
+    return lost;
+}
+
 FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition edition)
 {
     const std::string bytes = platform::ToCrLf(platform::ToAnsi(CaseFileText(f, edition)));

@@ -3,17 +3,23 @@
 // group of values per line, "???" for an empty descriptive or result text.
 // 42 lines in the Chinese edition, the same first 40 in the English one.
 
+#include "weave/CaseFieldTable.h"
 #include "weave/CaseFields.h"
 #include "weave/Edition.h"
 #include "weave/FileResult.h"
 
 #include <string>
+#include <vector>
 
 namespace weave {
 
 // The file's text in UTF-8 with "\n" line ends. f.date is the picker's date
 // already in the short date format; f.title is the heading of panel_title.
 std::string CaseFileText(const CaseFields& f, Edition edition);
+
+// The fields of the edition's file whose text holds a character the system
+// code page lacks, which the file would keep as "?" only; in file order.
+std::vector<const FieldSpec*> FieldsTheFileCannotKeep(const CaseFields& f, Edition edition);
 
 // Writes CaseFileText in the system code page with CR LF line ends. The text
 // goes to a temporary file beside `path`, which is renamed over the target

@@ -188,7 +188,7 @@ FileResult WriteCompareReport(const std::string& folder, const std::string& name
         if (fd >= 0 || errno != EEXIST) break;
     }
     if (fd < 0) return failure(candidate, errno);
-    const std::string bytes = platform::ToCrLf(platform::ToAnsi(html));
+    const std::string bytes = platform::ToCrLf(platform::ToAnsiHtml(html));
     int error = platform::WriteAll(fd, bytes);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {

@@ -431,7 +431,7 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
 
 FileResult WriteReportFile(const std::string& path, std::string_view html)
 {
-    const std::string bytes = platform::ToCrLf(platform::ToAnsi(html));
+    const std::string bytes = platform::ToCrLf(platform::ToAnsiHtml(html));
     // The report is rewritten after every accepted edit. Truncating it to
     // zero before writing makes ext4 flush the data at close (its guard for
     // truncate-and-rewrite), which costs about half a millisecond; writing

@@ -29,7 +29,8 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
 std::string ReportHeadChunk(const std::string& watermarkPath);
 std::string ReportTitleRowChunk(const std::string& title, const std::string& logoPath);
 
-// Writes the page in the system code page with CR LF line ends, replacing the
+// Writes the page in the system code page with CR LF line ends, a character
+// the code page lacks as its numeric character reference, replacing the
 // file's whole content (creating it when missing).
 FileResult WriteReportFile(const std::string& path, std::string_view html);
 

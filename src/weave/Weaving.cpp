@@ -96,7 +96,7 @@ std::string ComputeFhv(const float* shares, const float* pces, int count)
     return FormatG(f, 4);
 }
 
-PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu)
+PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu, const std::array<bool, kMovements>& keepFhv)
 {
     PceResult r;
     const float grade = ReadFloat(f.grad);
@@ -116,7 +116,7 @@ PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu)
             pce[c] = LookupPce(pcu, c, f.terr, grade, share[c]);
             f.pcu[c][m] = FormatG(pce[c], 4);
         }
-        f.fhv[m] = ComputeFhv(share, pce, kClasses);
+        if (!keepFhv[static_cast<size_t>(m)]) f.fhv[m] = ComputeFhv(share, pce, kClasses);
     }
     return r;
 }

@@ -17,9 +17,10 @@ struct PceResult {
 };
 
 // Recomputes the sixteen PCE texts and the four fhv texts from the vehicle
-// mix, the terrain and the grade. Returns the mix sums. Throws
+// mix, the terrain and the grade; the fhv of a movement marked in keepFhv
+// (one the user typed) keeps its text. Returns the mix sums. Throws
 // platform::ConversionError for a share or grade that is no number.
-PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu);
+PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu, const std::array<bool, kMovements>& keepFhv = {});
 
 // fhv text of one movement from its class shares and PCEs.
 std::string ComputeFhv(const float* shares, const float* pces, int count);

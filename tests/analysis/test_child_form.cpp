@@ -537,6 +537,40 @@ TEST_P(ChildFormTest, SaveAndUndoFollowTheModifiedFlagOnActivation)
         EXPECT_FALSE(control->isVisibleTo(&main));
 }
 
+// A saved window that comes back to the front gets its focus back; the next
+// click elsewhere in it is no entry of that field.
+TEST_P(ChildFormTest, ActivatingASavedWindowAndClickingInItKeepsSaveAndUndoOff)
+{
+    TMainForm& main = Main();
+    auto saveOrUndo = [&main] {
+        return main.FileSaveItem->isEnabled() || main.sbtn_save->isEnabled() || main.EditUndoItem->isEnabled() ||
+               main.sbtn_undo->isEnabled();
+    };
+    auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    TChiForm* first = NewWindow();
+    fakes_.dialogs.saveNames.push_back(TempPath(QStringLiteral("saved.WEA")));
+    main.FileSave();
+    ASSERT_EQ(first->CaseFilePath(), TempPath(QStringLiteral("saved.WEA")));
+    click(first->edt_nlan);
+    click(first->cbo_limit->lineEdit());
+
+    TChiForm* second = NewWindow();
+    click(second->edt_flow[0]);
+    main.mdiArea()->setActiveSubWindow(first->subWindow());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saveOrUndo());
+    click(first->edt_flow[1]);
+    click(first->edt_nlan);
+
+    EXPECT_EQ(first->Tag(), 0);
+    EXPECT_FALSE(first->InputsChanged());
+    EXPECT_FALSE(saveOrUndo());
+    EXPECT_EQ(first->edt_fw->text(), QStringLiteral("1.0"));
+}
+
 TEST_P(ChildFormTest, OwnMenusJoinTheMenuBarWhileActive)
 {
     TMainForm& main = Main();

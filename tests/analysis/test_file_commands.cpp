@@ -5,6 +5,7 @@
 
 #include "FileSizeLimit.h"
 #include "platform/HtmlView.h"
+#include "platform/core/Codepage.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -144,6 +146,64 @@ TEST_P(FileCommandsTest, FileDialogsStartInTheFolderLastUsedForCaseFiles)
     ASSERT_EQ(Main().OpenCaseFile(QDir(other).filePath(QStringLiteral("b.WEA"))), TMainForm::Opened);
     Main().FileOpen();
     EXPECT_EQ(fakes_.dialogs.openRequests.back().initialDir, other);
+}
+
+// "José" and Simplified "张" are typed as a user types them; the case file
+// cannot keep é or 张, so Save and Save As ask first.
+TEST_P(FileCommandsTest, SaveAsksFirstWhenAFieldHoldsCharactersTheFileCannotKeep)
+{
+    TChiForm* w = NewWindow();
+    auto type = [](QWidget* field, const QString& text) {
+        field->setFocus(Qt::MouseFocusReason);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+        }
+    };
+    type(w->edt_anaman, QStringLiteral("José"));
+    type(w->edt_junction, QStringLiteral("张"));
+    type(w->edt_compan, QStringLiteral("交通 QRV"));
+    const QString question =
+        chinese() ? QStringLiteral("下列欄位含有案例檔無法儲存的字元：\n分析人員、路段名稱\n"
+                                   "這些字元在檔案中將變成「?」。是否仍要儲存？")
+                  : QStringLiteral("These fields hold characters the case file cannot keep:\n"
+                                   "Analyst, Freeway/Direction\nThe file will hold \"?\" in their place. Save anyway?");
+    const QString path = TempPath(QStringLiteral("case.WEA"));
+
+    // No: no file dialog, nothing written, the window stays changed.
+    fakes_.dialogs.answers.push_back(IDNO);
+    Main().FileSaveAs();
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].text, question);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].caption, chinese() ? QStringLiteral("警告訊息視窗") : QStringLiteral("Warning"));
+    EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONEXCLAMATION});
+    EXPECT_TRUE(fakes_.dialogs.saveRequests.empty());
+    EXPECT_EQ(w->Tag(), 1);
+    EXPECT_TRUE(Main().FileSaveItem->isEnabled());
+
+    // Save of the new window asks once, then for the name; Yes writes "?"
+    // in their place.
+    fakes_.dialogs.saveNames.push_back(path);
+    Main().FileSave();
+    EXPECT_EQ(fakes_.dialogs.boxes.size(), 2u);
+    ASSERT_EQ(fakes_.dialogs.saveRequests.size(), 1u);
+    const QStringList lines = QString::fromStdString(platform::FromAnsi(FileBytes(path))).split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 8);
+    EXPECT_EQ(lines[2], QStringLiteral("Jos?"));
+    EXPECT_EQ(lines[3], QStringLiteral("交通 QRV"));
+    EXPECT_EQ(lines[7], QStringLiteral("?"));
+    EXPECT_EQ(w->Tag(), 0);
+
+    // The window still shows what its file lost: Save asks again, and No
+    // leaves the file as it is and the window changed.
+    const std::string saved = FileBytes(path);
+    fakes_.dialogs.answers.push_back(IDNO);
+    Main().FileSave();
+    EXPECT_EQ(fakes_.dialogs.boxes.size(), 3u);
+    EXPECT_EQ(FileBytes(path), saved);
+    EXPECT_EQ(w->Tag(), 1);
+    EXPECT_TRUE(Main().FileSaveItem->isEnabled());
 }
 
 TEST_P(FileCommandsTest, CancelledSaveAsMarksTheWindowChanged)

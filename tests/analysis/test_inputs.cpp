@@ -438,6 +438,36 @@ TEST_P(FieldTest, TerrainAndGradeRecomputeTheEquivalents)
     EXPECT_EQ(w->edt_pcu[2][0]->text(), level);
 }
 
+// A typed fhv of a movement stands through terrain and grade changes until
+// that movement's next mix or fhv entry; the equivalents follow at once.
+TEST_P(FieldTest, TypedFhvStandsUntilItsMovementsNextMixOrFhvEntry)
+{
+    Enter(w->edt_fhv[0], QStringLiteral("0.8"));
+    Enter(w->edt_fhv[2], QStringLiteral("0.7"));
+    w->cbo_terr->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w->cbo_terr, Qt::Key_Down);
+    ASSERT_TRUE(w->edt_grad->isEnabled());
+    Enter(w->edt_grad, QStringLiteral("3"));
+    auto fhv = [this] {
+        return QStringList{w->edt_fhv[0]->text(), w->edt_fhv[1]->text(), w->edt_fhv[2]->text(), w->edt_fhv[3]->text()};
+    };
+    EXPECT_EQ(fhv(), (QStringList{"0.8", "0.37", "0.7", "0.37"}));
+    EXPECT_EQ(w->edt_pcu[1][0]->text(), QStringLiteral("2.38"));
+    EXPECT_TRUE(ReportText().contains(QStringLiteral(">0.8</td>")));
+
+    // Another movement's mix entry leaves it; its own takes it back to the mix.
+    Enter(w->edt_percent[0][1], QStringLiteral("25"));
+    EXPECT_EQ(fhv(), (QStringList{"0.8", "0.37", "0.7", "0.37"}));
+    Enter(w->edt_percent[0][0], QStringLiteral("25"));
+    EXPECT_EQ(fhv(), (QStringList{"0.37", "0.37", "0.7", "0.37"}));
+    // A refused fhv gives the computed one back.
+    Enter(w->edt_fhv[2], QStringLiteral("5"));
+    EXPECT_EQ(fhv(), (QStringList{"0.37", "0.37", "0.37", "0.37"}));
+    // Back to level terrain, every fhv follows the mix again.
+    QTest::keyClick(w->cbo_terr, Qt::Key_Up);
+    EXPECT_EQ(fhv(), (QStringList{"0.535", "0.535", "0.535", "0.535"}));
+}
+
 TEST_P(FieldTest, SpeedLimitShowsItsFreeFlowSpeedWhileTyped)
 {
     TypeOver(w->cbo_limit, QStringLiteral("95"));

@@ -3,6 +3,7 @@
 
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using weave::Edition;
@@ -117,6 +119,49 @@ TEST_P(NavigationTest, HideAndShowRestackTheSections)
     // Only the tops move.
     EXPECT_EQ(w->gbox_flowdata->x(), 259);
     EXPECT_EQ(w->gbox_pcu->x(), 257);
+}
+
+// New window, Hide, then clicks on fields: no field the user left alone is
+// checked, the window stays unchanged, and the focus never rests on a hidden
+// control or one out of view.
+TEST_P(NavigationTest, HideShowAndClicksLeaveAnUntouchedWindowUnchanged)
+{
+    TChiForm* w = Open();
+    TMainForm& main = Main();
+    auto saveOrUndo = [&main] {
+        return main.FileSaveItem->isEnabled() || main.sbtn_save->isEnabled() || main.EditUndoItem->isEnabled() ||
+               main.sbtn_undo->isEnabled();
+    };
+    auto focusInView = [w] {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !focused->isVisible()) return false;
+        QWidget* view = w->sbox_data->viewport();
+        if (!view->isAncestorOf(focused)) return true;
+        return view->rect().contains(QRect(focused->mapTo(view, QPoint(0, 0)), focused->size()));
+    };
+    auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_FALSE(saveOrUndo());
+
+    click(w->btn_hide);
+    EXPECT_EQ(QApplication::focusWidget(), w->btn_openfile);
+    EXPECT_TRUE(focusInView());
+    for (QWidget* field : std::initializer_list<QWidget*>{w->edt_flow[0], w->edt_nlan, w->cbo_limit->lineEdit(),
+                                                          w->edt_wvlen, w->edt_percent[1][2]})
+        click(field);
+    click(w->btn_openfile);
+    EXPECT_EQ(QApplication::focusWidget(), w->btn_hide);
+    EXPECT_TRUE(focusInView());
+    click(w->edt_anaman);
+
+    EXPECT_EQ(w->edt_fw->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(w->Tag(), 0);
+    EXPECT_FALSE(w->InputsChanged());
+    EXPECT_FALSE(saveOrUndo());
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    EXPECT_TRUE(fakes_.dialogs.beeps.empty());
 }
 
 TEST_P(NavigationTest, HighlightStaysAcrossHideAndShow)

@@ -18,6 +18,7 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,32 @@ TEST_P(OpenCaseTest, TypeAndUpDownsAndGradeFollowTheFile)
     // A following New makes type A again.
     Main().FileNew();
     EXPECT_EQ(Current()->AnaType, 1);
+}
+
+// An fhv the file holds that its mix would not give was typed before the
+// save: it stands through a grade as it did then; the others follow.
+TEST_P(OpenCaseTest, TypedFhvOfAnOpenedCaseStandsThroughAGrade)
+{
+    QByteArray bytes =
+        QByteArray::fromStdString(FileBytes(QStringLiteral(PELLWORTH_GOLDEN_DIR "/%1/expected.WEA")
+                                                .arg(QString::fromLatin1(chinese() ? "new_zh" : "new_en"))));
+    const QByteArray computed = "0.535  0.535  0.535  0.535\r\n";
+    ASSERT_TRUE(bytes.contains(computed));
+    bytes.replace(computed, "0.535  0.8  0.535  0.535\r\n");
+    ASSERT_EQ(Main().OpenCaseFile(Write(QStringLiteral("typed.WEA"), bytes)), TMainForm::Opened);
+    TChiForm* w = Current();
+    ASSERT_NE(w, nullptr);
+
+    w->cbo_terr->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w->cbo_terr, Qt::Key_Down);
+    w->edt_grad->setFocus(Qt::MouseFocusReason);
+    w->edt_grad->selectAll();
+    QTest::keyClicks(w->edt_grad, QStringLiteral("3"));
+    QTest::keyClick(w->edt_grad, Qt::Key_Return);
+    EXPECT_EQ(w->edt_grad->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->edt_fhv[1]->text(), QStringLiteral("0.8"));
+    for (int m : {0, 2, 3})
+        EXPECT_EQ(w->edt_fhv[m]->text(), QStringLiteral("0.37")) << m;
 }
 
 TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)

@@ -93,6 +93,27 @@ TEST(CaseFileText, EmptyMarkOnlyOnDescriptiveAndResultLines)
     for (int n : {3, 4, 6, 7, 8, 9, 10, 11, 31, 39}) EXPECT_EQ(line[n], "???") << "line " << n;
 }
 
+TEST(FieldsTheFileCannotKeep, NamesTheFieldsWithCharactersBig5LacksInFileOrder)
+{
+    CaseFields f = NewCaseFields(Edition::Chinese, "2024/3/5");
+    f.junction = "张家路"; // Simplified
+    f.anaman = "José Müller";
+    f.compan = "錯誤 & QRV";             // Big5 holds it
+    f.prodescript = "x\xF0\x9F\x98\x80"; // beyond 16 bits
+    f.awden = "é";                       // line 42: only in the Chinese file
+    auto keys = [](const std::vector<const FieldSpec*>& specs) {
+        std::vector<std::string> out;
+        for (const FieldSpec* spec : specs)
+            out.push_back(spec->key);
+        return out;
+    };
+    EXPECT_EQ(keys(FieldsTheFileCannotKeep(f, Edition::Chinese)),
+              (std::vector<std::string>{"anaman", "junction", "prodescript", "awden"}));
+    EXPECT_EQ(keys(FieldsTheFileCannotKeep(f, Edition::English)),
+              (std::vector<std::string>{"anaman", "junction", "prodescript"}));
+    EXPECT_TRUE(FieldsTheFileCannotKeep(NewCaseFields(Edition::English, "3/5/2024"), Edition::English).empty());
+}
+
 TEST_F(SaveCase, ReplacesThePreviousFileAndKeepsItsPermissions)
 {
     ::chmod(target_.c_str(), 0640);

@@ -138,6 +138,27 @@ TEST_F(ReportFile, WritesBig5WithCrLfAndReplacesTheWholeContent)
     EXPECT_EQ(ReadBytes(path), platform::ToAnsi("<td>分析結果</td>") + "\r\n<p>\r\n");
 }
 
+TEST_F(ReportFile, CharactersBig5LacksAreWrittenAsCharacterReferences)
+{
+    const std::string path = (dir_ / "1111.htm").string();
+    CaseFields f = NewCaseFields(Edition::Chinese, "d");
+    f.anaman = "José Müller";
+    f.compan = "张 & QRV";
+    const std::string html = BuildReportHtml(f, {}, Edition::Chinese);
+    ASSERT_TRUE(WriteReportFile(path, html).ok);
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find(">Jos&#233; M&#252;ller</td>"), std::string::npos);
+    EXPECT_NE(bytes.find(">&#24352; &amp; QRV</td>"), std::string::npos);
+    EXPECT_EQ(bytes.find('?'), std::string::npos);
+    // The rest of the page is the same bytes as before.
+    f.anaman = "x";
+    f.compan = "y";
+    std::string plain = platform::ToCrLf(platform::ToAnsi(BuildReportHtml(f, {}, Edition::Chinese)));
+    plain.replace(plain.find(">x</td>"), 7, ">Jos&#233; M&#252;ller</td>");
+    plain.replace(plain.find(">y</td>"), 7, ">&#24352; &amp; QRV</td>");
+    EXPECT_EQ(bytes, plain);
+}
+
 TEST_F(ReportFile, MissingFolderIsAFailureWithItsPath)
 {
     const std::string path = (dir_ / "gone" / "9514.htm").string();

@@ -90,6 +90,19 @@ TEST(UpdatePceAndFhv, DefaultMixOnLevelAndOnGrade)
     EXPECT_EQ(f.fhv[2], "0.535");
 }
 
+TEST(UpdatePceAndFhv, TypedFhvOfAMarkedMovementStandsWhileItsEquivalentsFollow)
+{
+    Tables t;
+    CaseFields f;
+    f.fhv = {"0.8", "0.9", "0.7", "0.6"};
+    f.terr = 1;
+    f.grad = "3";
+    UpdatePceAndFhv(f, t.pcu, {true, false, true, false});
+    EXPECT_EQ(f.fhv, (Row4{"0.8", "0.37", "0.7", "0.37"}));
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(f.pcu[1][m], "2.38") << m;
+}
+
 TEST(UpdatePceAndFhv, OutOfTableShareShowsMinusOne)
 {
     Tables t;
