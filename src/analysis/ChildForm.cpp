@@ -13,6 +13,7 @@
 #include "weave/Weaving.h"
 #include "platform/HtmlView.h"
 #include "platform/QtStrings.h"
+#include "platform/Teardown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +115,7 @@ TChiForm::TChiForm(const AnalysisContext& context)
     subWindow_->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-TChiForm::~TChiForm() = default;
+TChiForm::~TChiForm() { platform::DisconnectDescendants(*this); }
 
 void TChiForm::Create() { FormCreate(); }
 
