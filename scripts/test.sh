@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the
+# programs' own build with the tests without widgets, then the whole program
+# once more under AddressSanitizer and UBSan with every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+# ccache where it is installed; without it the build folders, also ones
+# configured with it before, compile plainly.
+launcher=$(command -v ccache || true)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
 cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The widget tests run once, in the sanitizer build below.
+ctest --test-dir build --output-on-failure -j"$jobs" -L core
 
-# The Qt-free core once more under AddressSanitizer and UBSan.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLWORTH_SANITIZE=ON -DPELLWORTH_BUILD_UI=OFF >/dev/null
-cmake --build build-asan -j"$jobs" --target weave_tests platform_core_tests weave_probe
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# Everything once more under AddressSanitizer and UBSan. A report stops the
+# test that made it (UBSan too: -fno-sanitize-recover); the widget tests'
+# options, with the one exception the embedded browser needs, are in
+# tests/support/widget_test_main.cpp.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLWORTH_SANITIZE=ON -DPELLWORTH_BUILD_UI=ON \
+  -DPELLWORTH_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
+cmake --build build-asan -j"$jobs"
+UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"

@@ -14,6 +14,7 @@
 #include "platform/HtmlView.h"
 #include "platform/QtStrings.h"
 #include "platform/core/Convert.h"
+#include "platform/Teardown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +117,7 @@ TChiForm::TChiForm(const AnalysisContext& context)
     subWindow_->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-TChiForm::~TChiForm() = default;
+TChiForm::~TChiForm() { platform::DisconnectDescendants(*this); }
 
 void TChiForm::Create() { FormCreate(); }
 

@@ -6,6 +6,7 @@
 
 #include "weave/Report.h"
 #include "platform/HtmlView.h"
+#include "platform/Teardown.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,7 +91,7 @@ TCompareForm::TCompareForm(Options options, QWidget* parent) : QDialog(parent), 
     BuildForm();
 }
 
-TCompareForm::~TCompareForm() = default;
+TCompareForm::~TCompareForm() { platform::DisconnectDescendants(*this); }
 
 void TCompareForm::BuildForm()
 {

@@ -1,4 +1,5 @@
 #include "platform/HtmlView.h"
+#include "platform/Teardown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,7 +211,7 @@ HtmlView::HtmlView(Dialogs* dialogs, QWidget* parent)
     });
 }
 
-HtmlView::~HtmlView() = default;
+HtmlView::~HtmlView() { DisconnectDescendants(*this); }
 
 QUrl HtmlView::MapAddress(const QString& address, const QString& localRoot)
 {

@@ -1,5 +1,7 @@
 #include "shell/AboutForm.h"
 
+#include "platform/Teardown.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
@@ -158,7 +160,7 @@ TAboutBox::TAboutBox(weave::Edition edition, const platform::Services& services,
     OKButton->setFocus();
 }
 
-TAboutBox::~TAboutBox() = default;
+TAboutBox::~TAboutBox() { platform::DisconnectDescendants(*this); }
 
 QString TAboutBox::WebAddress() { return QString::fromLatin1(kWebAddress); }
 

@@ -4,6 +4,7 @@
 #include "weave/EditionProfile.h"
 #include "platform/core/ReportFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/Teardown.h"
 #include "shell/Glyphs.h"
 #include "shell/MainTexts.h"
 #include "shell/StatusLine.h"
@@ -94,7 +95,13 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The MDI area still activates the remaining children while they go, and
+    // the children still send their signals; none of it may reach this
+    // window's slots once its members are going.
+    platform::DisconnectDescendants(*this);
+}
 
 QAction* TMainForm::AddItem(QMenu* menu, const char* name)
 {

@@ -1,6 +1,7 @@
 #include "shell/SttForm.h"
 
 #include "platform/QtStrings.h"
+#include "platform/Teardown.h"
 #include "shell/MainTexts.h"
 
 #include "platform/core/Codepage.h"
@@ -145,7 +146,7 @@ TStartForm::TStartForm(Edition edition, const platform::Services& services, cons
     FormCreate(historyFile);
 }
 
-TStartForm::~TStartForm() = default;
+TStartForm::~TStartForm() { platform::DisconnectDescendants(*this); }
 
 void TStartForm::FormCreate(const QString& historyFile)
 {

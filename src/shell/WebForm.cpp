@@ -1,6 +1,7 @@
 #include "shell/WebForm.h"
 
 #include "platform/HtmlView.h"
+#include "platform/Teardown.h"
 #include "shell/Glyphs.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ TWebshow::TWebshow(QMdiArea* area, platform::Dialogs* dialogs)
     subWindow_->resize(kDesignWidth, kDesignHeight);
 }
 
-TWebshow::~TWebshow() = default;
+TWebshow::~TWebshow() { platform::DisconnectDescendants(*this); }
 
 void TWebshow::Create() { FormCreate(); }
 

@@ -11,6 +11,16 @@
 
 #include <sys/stat.h>
 
+// Under AddressSanitizer (ASAN_OPTIONS still overrides): the embedded
+// browser keeps its memory for the life of the process by design, and its own
+// code (libQt6WebEngineCore, at a page's end) deletes some objects through a
+// pointer of another size. This sanitizer can switch that check off only as a
+// whole, not by library, so only the widget tests, which embed the browser,
+// go without it; the Qt-free core keeps it, and -Wdelete-non-virtual-dtor
+// guards our own code at compile time. UBSan stops at its first report.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:new_delete_type_mismatch=0"; }
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
