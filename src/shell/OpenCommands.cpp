@@ -47,6 +47,7 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
         dialogs.MessageBox(platform::Utf8(t.alreadyOpen), platform::Utf8(t.warningCaption),
                            platform::MB_ICONEXCLAMATION);
+        BringForward(window);
         return AlreadyOpen;
     }
 
@@ -68,7 +69,25 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         dialogs.MessageBox(platform::Utf8(t.dateBefore) + platform::FromStd(read.fields.date) + platform::Utf8(t.dateAfter),
                            platform::Utf8(t.warningCaption), platform::MB_ICONEXCLAMATION);
     }
+    BringForward(child->subWindow());
     return Opened;
+}
+
+void TMainForm::BringForward(QMdiSubWindow* window)
+{
+    // The dialog or box that has just closed took the keyboard with it; the
+    // frame takes it back for the opened window, not for the one that held
+    // it before.
+    activateWindow();
+    MdiArea->setActiveSubWindow(window);
+    QWidget* keyboard = window->widget()->focusWidget();
+    if (!keyboard) {
+        keyboard = window->widget()->nextInFocusChain();
+        while (keyboard != window &&
+               !(keyboard->focusPolicy() & Qt::TabFocus && keyboard->isEnabled() && keyboard->isVisibleTo(window)))
+            keyboard = keyboard->nextInFocusChain();
+    }
+    keyboard->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TMainForm::FileOpen()

@@ -32,6 +32,7 @@ public:
     std::vector<FileDialogRequest> saveRequests;
     std::deque<QString> openNames;  // popped per open dialog; empty: cancelled
     std::deque<QString> saveNames;  // popped per save dialog; empty: cancelled
+    std::function<void()> onFileDialog; // called while a file dialog is up, before answering
 
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
@@ -49,11 +50,15 @@ public:
     QString OpenFileName(const FileDialogRequest& request) override
     {
         openRequests.push_back(request);
+        if (onFileDialog)
+            onFileDialog();
         return Pop(openNames);
     }
     QString SaveFileName(const FileDialogRequest& request) override
     {
         saveRequests.push_back(request);
+        if (onFileDialog)
+            onFileDialog();
         return Pop(saveNames);
     }
 
