@@ -128,12 +128,18 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     OpenChildCount = static_cast<int>(MdiArea->subWindowList().size());
     // One close per child, each after making it active; a child that refuses
-    // stays and does not count down.
+    // stays and does not count down. A child that refused is not asked again
+    // in the same close: the round goes on to the next one not yet asked.
     const int children = OpenChildCount;
+    QList<QMdiSubWindow*> refused;
     for (int i = 0; i < children; ++i) {
         QMdiSubWindow* active = MdiArea->currentSubWindow();
-        if (!active) break;
-        active->close();
+        for (int step = 0; active && refused.contains(active) && step < children; ++step) {
+            MdiArea->activateNextSubWindow();
+            active = MdiArea->currentSubWindow();
+        }
+        if (!active || refused.contains(active)) break;
+        if (!active->close()) refused.append(active);
         MdiArea->activateNextSubWindow();
     }
     if (OpenChildCount > 0) {

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -300,6 +301,39 @@ TEST_P(FileCommandsTest, MainWindowStaysWhenAChildRefuses)
     EXPECT_FALSE(firstAlive.isNull());
     EXPECT_EQ(Main().OpenChildCount, 1);
     EXPECT_EQ(ChildCount(), 1);
+}
+
+// Exit with four windows, two of them changed: each changed window is asked
+// once, whatever the answers; the one that answered Cancel stays, alone.
+TEST_P(FileCommandsTest, ExitAsksEveryWindowAtMostOnce)
+{
+    const std::pair<int, int> answerPairs[] = {{IDNO, IDCANCEL}, {IDCANCEL, IDNO}};
+    for (const auto& [first, second] : answerPairs) {
+        SCOPED_TRACE(first == IDNO ? "no, then cancel" : "cancel, then no");
+        MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+        fakes_.dialogs.boxes.clear();
+        fakes_.dialogs.onMessageBox = [](const platform::testing::FakeDialogs::Box&) { ModalComesAndGoes(); };
+        std::vector<QPointer<TChiForm>> windows;
+        for (int i = 0; i < 4; ++i) windows.emplace_back(NewWindow());
+        Type(windows[1]->edt_anaman, QStringLiteral("b"));
+        Type(windows[3]->edt_anaman, QStringLiteral("d"));
+        fakes_.dialogs.answers = {first, second};
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The active window (the fourth) is asked first.
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 2u);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(QStringLiteral("WEAVING4")));
+        EXPECT_EQ(fakes_.dialogs.boxes[1].text, Prompt(QStringLiteral("WEAVING2")));
+        const TChiForm* cancelled = first == IDCANCEL ? windows[3] : windows[1];
+        ASSERT_EQ(ChildCount(), 1);
+        EXPECT_EQ(Current(), cancelled);
+        EXPECT_EQ(Main().OpenChildCount, 1);
+        EXPECT_TRUE(Main().isVisible());
+        fakes_.dialogs.onMessageBox = nullptr;
+    }
 }
 
 TEST_P(FileCommandsTest, CloseCommandClosesTheActiveChild)

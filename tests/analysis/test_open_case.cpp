@@ -6,6 +6,7 @@
 #include "platform/HtmlView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -15,13 +16,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QApplication>
-#include <QDialog>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,29 +176,6 @@ TEST_P(OpenCaseTest, TheSameFileByAnotherPathIsNotOpenedTwice)
     EXPECT_EQ(fakes_.dialogs.boxes[0].text,
               chinese() ? QStringLiteral("檔案已經開啟！") : QStringLiteral("File has opened."));
     EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONEXCLAMATION);
-}
-
-// A real modal window over the main window that takes the keyboard and
-// closes again, as the open dialog and a message box do.
-void ModalComesAndGoes()
-{
-    QDialog modal(QApplication::activeWindow());
-    modal.setWindowModality(Qt::ApplicationModal);
-    // It closes once it has the keyboard (or, should it never get it, after
-    // a while, so that no test hangs).
-    QTimer close;
-    int ticks = 0;
-    QObject::connect(&close, &QTimer::timeout, &modal, [&modal, &ticks] {
-        if (QApplication::activeWindow() == &modal || ++ticks > 200) modal.accept();
-    });
-    close.start(5);
-    modal.exec();
-}
-
-// Lets the activation that follows a closed modal window arrive.
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) QTest::qWait(20);
 }
 
 // Whatever way a case is opened, once the dialogs and boxes have closed its
