@@ -6,6 +6,7 @@
 #include "analysis/ChildFormTexts.h"
 #include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
+#include "platform/core/FileNames.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -98,13 +99,17 @@ void TMainForm::FileSaveAs()
     request.fileName = child->windowTitle() + QStringLiteral(".WEA");
     request.overwritePrompt = true;
     request.pathMustExist = true;
+    request.forceExtension = true;
     const QString chosen = options_.services.dialogs->SaveFileName(request);
     if (chosen.isEmpty()) {
         child->MarkUnsaved();
         return;
     }
+    // Only a name with the case files' extension opens again: "mine" and
+    // "mine.wea" are written as "mine.WEA", whatever dialog gave them.
+    const QString named = platform::FromStd(platform::WithExtension(platform::ToStd(chosen), platform::ToStd(request.defaultExtension)));
     // A file that could not be written is not the window's file.
-    SaveToCaseFile(*this, *child, chosen);
+    SaveToCaseFile(*this, *child, named);
 }
 
 void TMainForm::CompareClick()

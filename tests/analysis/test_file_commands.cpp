@@ -5,6 +5,7 @@
 
 #include "FileSizeLimit.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,45 @@ TEST_P(FileCommandsTest, SaveOfANewWindowAsksForANameAndMarksItSaved)
     Main().FileSaveAs();
     ASSERT_EQ(fakes_.dialogs.saveRequests.size(), 2u);
     EXPECT_EQ(fakes_.dialogs.saveRequests[1].fileName, path + QStringLiteral(".WEA"));
+}
+
+// Whatever name Save As is given, the case is written under one that Open,
+// the history and the start dialog open: with the extension ".WEA".
+TEST_P(FileCommandsTest, SaveAsWritesTheExtensionThatOpens)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"mine", "mine.WEA"},       {"mine.wea", "mine.WEA"},     {"mine.Wea", "mine.WEA"},
+        {"mine.WEA", "mine.WEA"},   {"mine.txt", "mine.txt.WEA"}, {"v1.0", "v1.0.WEA"},
+        {"x.wea.wea", "x.wea.WEA"}, {".wea", ".WEA"},
+    };
+    for (const auto& [typed, written] : names) {
+        SCOPED_TRACE(typed);
+        QDir folder(TempPath(QStringLiteral("saved")));
+        folder.removeRecursively();
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        TChiForm* w = NewWindow();
+        const QString chosen = folder.filePath(QString::fromLatin1(typed));
+        const QString path = folder.filePath(QString::fromLatin1(written));
+        fakes_.dialogs.saveNames.push_back(chosen);
+        Main().FileSaveAs();
+        EXPECT_TRUE(fakes_.dialogs.saveRequests.back().forceExtension);
+        EXPECT_TRUE(QFile::exists(path));
+        if (chosen != path) {
+            EXPECT_FALSE(QFile::exists(chosen));
+        }
+        EXPECT_EQ(w->CaseFilePath(), path);
+        EXPECT_TRUE(std::any_of(Main().File_history.begin(), Main().File_history.end(),
+                                [&path](const QAction* item) { return item->data().toString() == path; }));
+
+        // Closed, it opens again through the Open command.
+        ASSERT_TRUE(Close(w));
+        fakes_.dialogs.openNames.push_back(path);
+        EXPECT_TRUE(Main().FileOpen());
+        ASSERT_EQ(ChildCount(), 1);
+        EXPECT_EQ(Current()->CaseFilePath(), path);
+        ASSERT_TRUE(Close(Current()));
+        EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    }
 }
 
 TEST_P(FileCommandsTest, CancelledSaveAsMarksTheWindowChanged)
