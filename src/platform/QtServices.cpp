@@ -104,7 +104,8 @@ protected:
         // the overwrite question names the file that will be written.
         const QStringList typed = selectedFiles();
         if (!forcedExtension_.isEmpty() && !typed.isEmpty() && !QFileInfo(typed.front()).isDir())
-            selectFile(QString::fromStdString(WithExtension(typed.front().toStdString(), forcedExtension_.toStdString())));
+            selectFile(
+                QString::fromStdString(WithExtension(typed.front().toStdString(), forcedExtension_.toStdString())));
         if (pathMustExist_) {
             const QStringList files = selectedFiles();
             const QFileInfo chosen(files.isEmpty() ? QString() : files.front());

@@ -4,9 +4,9 @@
 
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
-#include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
 #include "platform/core/FileNames.h"
+#include "weave/FormTexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -107,7 +107,8 @@ void TMainForm::FileSaveAs()
     }
     // Only a name with the case files' extension opens again: "mine" and
     // "mine.wea" are written as "mine.WEA", whatever dialog gave them.
-    const QString named = platform::FromStd(platform::WithExtension(platform::ToStd(chosen), platform::ToStd(request.defaultExtension)));
+    const QString named =
+        platform::FromStd(platform::WithExtension(platform::ToStd(chosen), platform::ToStd(request.defaultExtension)));
     // A file that could not be written is not the window's file.
     SaveToCaseFile(*this, *child, named);
 }

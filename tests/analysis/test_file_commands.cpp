@@ -13,14 +13,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -110,9 +110,8 @@ TEST_P(FileCommandsTest, SaveOfANewWindowAsksForANameAndMarksItSaved)
 TEST_P(FileCommandsTest, SaveAsWritesTheExtensionThatOpens)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"mine", "mine.WEA"},       {"mine.wea", "mine.WEA"},     {"mine.Wea", "mine.WEA"},
-        {"mine.WEA", "mine.WEA"},   {"mine.txt", "mine.txt.WEA"}, {"v1.0", "v1.0.WEA"},
-        {"x.wea.wea", "x.wea.WEA"}, {".wea", ".WEA"},
+        {"mine", "mine.WEA"},         {"mine.wea", "mine.WEA"}, {"mine.Wea", "mine.WEA"},   {"mine.WEA", "mine.WEA"},
+        {"mine.txt", "mine.txt.WEA"}, {"v1.0", "v1.0.WEA"},     {"x.wea.wea", "x.wea.WEA"}, {".wea", ".WEA"},
     };
     for (const auto& [typed, written] : names) {
         SCOPED_TRACE(typed);
@@ -355,7 +354,8 @@ TEST_P(FileCommandsTest, ExitAsksEveryWindowAtMostOnce)
         fakes_.dialogs.boxes.clear();
         fakes_.dialogs.onMessageBox = [](const platform::testing::FakeDialogs::Box&) { ModalComesAndGoes(); };
         std::vector<QPointer<TChiForm>> windows;
-        for (int i = 0; i < 4; ++i) windows.emplace_back(NewWindow());
+        for (int i = 0; i < 4; ++i)
+            windows.emplace_back(NewWindow());
         Type(windows[1]->edt_anaman, QStringLiteral("b"));
         Type(windows[3]->edt_anaman, QStringLiteral("d"));
         fakes_.dialogs.answers = {first, second};

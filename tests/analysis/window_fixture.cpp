@@ -78,7 +78,8 @@ void ModalComesAndGoes()
 
 void Settle()
 {
-    for (int i = 0; i < 5; ++i) QTest::qWait(20);
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
 }
 
 std::string FileBytes(const QString& path)

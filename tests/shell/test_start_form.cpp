@@ -199,8 +199,11 @@ TEST_F(StartFormTest, KeysChooseThePositionThatEnterOpens)
         {"down", 1, [](QWidget* l) { QTest::keyClick(l, Qt::Key_Down); }, 3, Choice::OpenFile,
          QStringLiteral("/h/B.WEA")},
         {"down twice from the browse item", -1,
-         [](QWidget* l) { QTest::keyClick(l, Qt::Key_Down); QTest::keyClick(l, Qt::Key_Down); }, 3, Choice::OpenFile,
-         QStringLiteral("/h/B.WEA")},
+         [](QWidget* l) {
+             QTest::keyClick(l, Qt::Key_Down);
+             QTest::keyClick(l, Qt::Key_Down);
+         },
+         3, Choice::OpenFile, QStringLiteral("/h/B.WEA")},
         {"end", 1, [](QWidget* l) { QTest::keyClick(l, Qt::Key_End); }, 4, Choice::OpenFile,
          QStringLiteral("/h/C.WEA")},
         {"up to the browse item", 1, [](QWidget* l) { QTest::keyClick(l, Qt::Key_Up); }, 1, Choice::Browse, {}},
