@@ -80,14 +80,16 @@ void TMainForm::BringForward(QMdiSubWindow* window)
     // it before.
     activateWindow();
     MdiArea->setActiveSubWindow(window);
+    // The keyboard goes back where it was in that window; in a window just
+    // opened, into its first field that takes text.
     QWidget* keyboard = window->widget()->focusWidget();
-    if (!keyboard) {
-        keyboard = window->widget()->nextInFocusChain();
-        while (keyboard != window &&
-               !(keyboard->focusPolicy() & Qt::TabFocus && keyboard->isEnabled() && keyboard->isVisibleTo(window)))
-            keyboard = keyboard->nextInFocusChain();
+    for (QWidget* next = window->widget()->nextInFocusChain(); !keyboard && next != window->widget();
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus && next->testAttribute(Qt::WA_InputMethodEnabled) &&
+            next->isEnabled() && next->isVisibleTo(window))
+            keyboard = next;
     }
-    keyboard->setFocus(Qt::ActiveWindowFocusReason);
+    if (keyboard) keyboard->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TMainForm::FileOpen()

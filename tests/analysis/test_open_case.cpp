@@ -244,6 +244,10 @@ TEST_P(OpenCaseTest, OpenedCaseIsInFrontWithTheKeyboardOnceTheDialogsHaveClosed)
         QWidget* keyboard = QApplication::focusWidget();
         EXPECT_TRUE(keyboard && child->isAncestorOf(keyboard))
             << (keyboard ? keyboard->objectName().toStdString() : "no focus");
+        // What is typed next goes into its first field.
+        QTest::keyClicks(keyboard, QStringLiteral("Q"));
+        EXPECT_TRUE(child->edt_anaman->text().endsWith(QLatin1Char('Q'))) << child->edt_anaman->text().toStdString();
+        EXPECT_FALSE(typingIn->edt_anaman->text().endsWith(QLatin1Char('Q')));
 
         // The file already open comes forward again, with the keyboard, from
         // a field of the other window.
