@@ -1,5 +1,7 @@
 #include "platform/QtServices.h"
 
+#include "platform/core/FileNames.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -91,11 +93,20 @@ namespace {
 // exist: it warns and stays open, so no caller is handed such a path.
 class FileDialog : public QFileDialog {
 public:
-    explicit FileDialog(bool pathMustExist) : pathMustExist_(pathMustExist) {}
+    explicit FileDialog(bool pathMustExist, const QString& forcedExtension = {})
+        : pathMustExist_(pathMustExist), forcedExtension_(forcedExtension)
+    {
+    }
 
 protected:
     void accept() override
     {
+        // The name gets its extension before anything is checked, so that
+        // the overwrite question names the file that will be written.
+        const QStringList typed = selectedFiles();
+        if (!forcedExtension_.isEmpty() && !typed.isEmpty() && !QFileInfo(typed.front()).isDir())
+            selectFile(
+                QString::fromStdString(WithExtension(typed.front().toStdString(), forcedExtension_.toStdString())));
         if (pathMustExist_) {
             const QStringList files = selectedFiles();
             const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
@@ -114,6 +125,7 @@ protected:
 
 private:
     bool pathMustExist_;
+    QString forcedExtension_; // empty: the name stays as chosen
 };
 
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
@@ -152,7 +164,7 @@ QString QtDialogs::OpenFileName(const FileDialogRequest& request)
 
 QString QtDialogs::SaveFileName(const FileDialogRequest& request)
 {
-    FileDialog dialog(request.pathMustExist);
+    FileDialog dialog(request.pathMustExist, request.forceExtension ? request.defaultExtension : QString());
     SetUpFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

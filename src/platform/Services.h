@@ -32,6 +32,9 @@ struct FileDialogRequest {
     QString initialDir;
     QString fileName;         // proposed name
     bool overwritePrompt = false;
+    // The chosen name always ends in "." and defaultExtension, spelled so:
+    // appended, or in place of another spelling of it.
+    bool forceExtension = false;
     bool fileMustExist = false;
     bool pathMustExist = false;
 };

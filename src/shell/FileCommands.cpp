@@ -4,9 +4,10 @@
 
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
-#include "weave/FormTexts.h"
 #include "platform/QtStrings.h"
+#include "platform/core/FileNames.h"
 #include "shell/MainTexts.h"
+#include "weave/FormTexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -123,13 +124,18 @@ void TMainForm::FileSaveAs()
     request.initialDir = options_.services.dialogs->CaseFolder();
     request.overwritePrompt = true;
     request.pathMustExist = true;
+    request.forceExtension = true;
     const QString chosen = options_.services.dialogs->SaveFileName(request);
     if (chosen.isEmpty()) {
         child->MarkUnsaved();
         return;
     }
+    // Only a name with the case files' extension opens again: "mine" and
+    // "mine.wea" are written as "mine.WEA", whatever dialog gave them.
+    const QString named =
+        platform::FromStd(platform::WithExtension(platform::ToStd(chosen), platform::ToStd(request.defaultExtension)));
     // A file that could not be written is not the window's file.
-    SaveToCaseFile(*this, *child, chosen);
+    SaveToCaseFile(*this, *child, named);
 }
 
 void TMainForm::CompareClick()
@@ -153,12 +159,18 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     OpenChildCount = static_cast<int>(MdiArea->subWindowList().size());
     // One close per child, each after making it active; a child that refuses
-    // stays and does not count down.
+    // stays and does not count down. A child that refused is not asked again
+    // in the same close: the round goes on to the next one not yet asked.
     const int children = OpenChildCount;
+    QList<QMdiSubWindow*> refused;
     for (int i = 0; i < children; ++i) {
         QMdiSubWindow* active = MdiArea->currentSubWindow();
-        if (!active) break;
-        active->close();
+        for (int step = 0; active && refused.contains(active) && step < children; ++step) {
+            MdiArea->activateNextSubWindow();
+            active = MdiArea->currentSubWindow();
+        }
+        if (!active || refused.contains(active)) break;
+        if (!active->close()) refused.append(active);
         MdiArea->activateNextSubWindow();
     }
     if (OpenChildCount > 0) {

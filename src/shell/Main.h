@@ -178,6 +178,9 @@ public:
     // changes nothing. A file an analysis window already holds (by its
     // canonical path) is not opened twice: that window comes forward.
     OpenResult OpenCaseFile(const QString& path);
+    // Makes the window the active child, with the keyboard in it, and the
+    // main window the active window again after a dialog or box.
+    void BringForward(QMdiSubWindow* window);
 
     // The file history (FileHistory.cpp): an open or save enters its file.
     void AddFileHistory(const QString& path);

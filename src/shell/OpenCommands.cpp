@@ -48,6 +48,7 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
         dialogs.MessageBox(platform::Utf8(t.alreadyOpen), platform::Utf8(t.warningCaption),
                            platform::MB_ICONEXCLAMATION);
+        BringForward(window);
         return AlreadyOpen;
     }
 
@@ -70,7 +71,27 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         dialogs.MessageBox(platform::Utf8(t.dateBefore) + platform::FromStd(read.fields.date) + platform::Utf8(t.dateAfter),
                            platform::Utf8(t.warningCaption), platform::MB_ICONEXCLAMATION);
     }
+    BringForward(child->subWindow());
     return Opened;
+}
+
+void TMainForm::BringForward(QMdiSubWindow* window)
+{
+    // The dialog or box that has just closed took the keyboard with it; the
+    // frame takes it back for the opened window, not for the one that held
+    // it before.
+    activateWindow();
+    MdiArea->setActiveSubWindow(window);
+    // The keyboard goes back where it was in that window; in a window just
+    // opened, into its first field that takes text.
+    QWidget* keyboard = window->widget()->focusWidget();
+    for (QWidget* next = window->widget()->nextInFocusChain(); !keyboard && next != window->widget();
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus && next->testAttribute(Qt::WA_InputMethodEnabled) &&
+            next->isEnabled() && next->isVisibleTo(window))
+            keyboard = next;
+    }
+    if (keyboard) keyboard->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TMainForm::FileOpen()

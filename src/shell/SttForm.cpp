@@ -118,7 +118,10 @@ TStartForm::TStartForm(Edition edition, const platform::Services& services, cons
     lit_files->setEnabled(false);
     lit_files->viewport()->setMouseTracking(true);
     lit_files->viewport()->installEventFilter(this);
+    // A position chosen by the keys (arrows, Home, End, the first letters)
+    // counts like one clicked.
     connect(lit_files, &QListWidget::itemClicked, this, &TStartForm::lit_filesClick);
+    connect(lit_files, &QListWidget::itemSelectionChanged, this, &TStartForm::lit_filesClick);
     connect(lit_files, &QListWidget::itemDoubleClicked, this, &TStartForm::lit_filesDblClick);
 
     bbtn_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Text(texts.ok), this);
@@ -197,9 +200,9 @@ void TStartForm::radgro_openClick()
 
 void TStartForm::lit_filesClick()
 {
-    const int row = lit_files->currentRow();
-    if (row < 0 || !lit_files->currentItem()->isSelected()) return;
-    OpenChoice = row + 1;
+    const QList<QListWidgetItem*> selected = lit_files->selectedItems();
+    if (selected.isEmpty()) return;
+    OpenChoice = lit_files->row(selected.front()) + 1;
 }
 
 void TStartForm::lit_filesDblClick()

@@ -7,10 +7,12 @@
 #include "platform/HtmlView.h"
 #include "platform/core/Codepage.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,8 +22,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -204,6 +206,44 @@ TEST_P(FileCommandsTest, SaveAsksFirstWhenAFieldHoldsCharactersTheFileCannotKeep
     EXPECT_EQ(FileBytes(path), saved);
     EXPECT_EQ(w->Tag(), 1);
     EXPECT_TRUE(Main().FileSaveItem->isEnabled());
+}
+
+// Whatever name Save As is given, the case is written under one that Open,
+// the history and the start dialog open: with the extension ".WEA".
+TEST_P(FileCommandsTest, SaveAsWritesTheExtensionThatOpens)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"mine", "mine.WEA"},         {"mine.wea", "mine.WEA"}, {"mine.Wea", "mine.WEA"},   {"mine.WEA", "mine.WEA"},
+        {"mine.txt", "mine.txt.WEA"}, {"v1.0", "v1.0.WEA"},     {"x.wea.wea", "x.wea.WEA"}, {".wea", ".WEA"},
+    };
+    for (const auto& [typed, written] : names) {
+        SCOPED_TRACE(typed);
+        QDir folder(TempPath(QStringLiteral("saved")));
+        folder.removeRecursively();
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        TChiForm* w = NewWindow();
+        const QString chosen = folder.filePath(QString::fromLatin1(typed));
+        const QString path = folder.filePath(QString::fromLatin1(written));
+        fakes_.dialogs.saveNames.push_back(chosen);
+        Main().FileSaveAs();
+        EXPECT_TRUE(fakes_.dialogs.saveRequests.back().forceExtension);
+        EXPECT_TRUE(QFile::exists(path));
+        if (chosen != path) {
+            EXPECT_FALSE(QFile::exists(chosen));
+        }
+        EXPECT_EQ(w->CaseFilePath(), path);
+        EXPECT_TRUE(std::any_of(Main().File_history.begin(), Main().File_history.end(),
+                                [&path](const QAction* item) { return item->data().toString() == path; }));
+
+        // Closed, it opens again through the Open command.
+        ASSERT_TRUE(Close(w));
+        fakes_.dialogs.openNames.push_back(path);
+        EXPECT_TRUE(Main().FileOpen());
+        ASSERT_EQ(ChildCount(), 1);
+        EXPECT_EQ(Current()->CaseFilePath(), path);
+        ASSERT_TRUE(Close(Current()));
+        EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    }
 }
 
 TEST_P(FileCommandsTest, CancelledSaveAsMarksTheWindowChanged)
@@ -458,6 +498,40 @@ TEST_P(FileCommandsTest, MainWindowStaysWhenAChildRefuses)
     EXPECT_FALSE(firstAlive.isNull());
     EXPECT_EQ(Main().OpenChildCount, 1);
     EXPECT_EQ(ChildCount(), 1);
+}
+
+// Exit with four windows, two of them changed: each changed window is asked
+// once, whatever the answers; the one that answered Cancel stays, alone.
+TEST_P(FileCommandsTest, ExitAsksEveryWindowAtMostOnce)
+{
+    const std::pair<int, int> answerPairs[] = {{IDNO, IDCANCEL}, {IDCANCEL, IDNO}};
+    for (const auto& [first, second] : answerPairs) {
+        SCOPED_TRACE(first == IDNO ? "no, then cancel" : "cancel, then no");
+        MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+        fakes_.dialogs.boxes.clear();
+        fakes_.dialogs.onMessageBox = [](const platform::testing::FakeDialogs::Box&) { ModalComesAndGoes(); };
+        std::vector<QPointer<TChiForm>> windows;
+        for (int i = 0; i < 4; ++i)
+            windows.emplace_back(NewWindow());
+        Type(windows[1]->edt_anaman, QStringLiteral("b"));
+        Type(windows[3]->edt_anaman, QStringLiteral("d"));
+        fakes_.dialogs.answers = {first, second};
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The active window (the fourth) is asked first.
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 2u);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(QStringLiteral("WEAVING4")));
+        EXPECT_EQ(fakes_.dialogs.boxes[1].text, Prompt(QStringLiteral("WEAVING2")));
+        const TChiForm* cancelled = first == IDCANCEL ? windows[3] : windows[1];
+        ASSERT_EQ(ChildCount(), 1);
+        EXPECT_EQ(Current(), cancelled);
+        EXPECT_EQ(Main().OpenChildCount, 1);
+        EXPECT_TRUE(Main().isVisible());
+        fakes_.dialogs.onMessageBox = nullptr;
+    }
 }
 
 TEST_P(FileCommandsTest, CloseCommandClosesTheActiveChild)

@@ -7,6 +7,7 @@
 #include "shell/MainTexts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -14,7 +15,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QSignalSpy>
@@ -202,6 +206,104 @@ TEST_P(OpenCaseTest, TheSameFileByAnotherPathIsNotOpenedTwice)
     EXPECT_EQ(fakes_.dialogs.boxes[0].text,
               chinese() ? QStringLiteral("檔案已經開啟！") : QStringLiteral("File has opened."));
     EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONEXCLAMATION);
+}
+
+// Whatever way a case is opened, once the dialogs and boxes have closed its
+// window is the active one, holds the keyboard, and is the one the Window
+// menu checks; so is a window found already open.
+TEST_P(OpenCaseTest, OpenedCaseIsInFrontWithTheKeyboardOnceTheDialogsHaveClosed)
+{
+    const QString a = CopyGolden(QStringLiteral("a.WEA"));
+    QByteArray bytes = QByteArray::fromStdString(FileBytes(a));
+    bytes.replace(chinese() ? "2024/3/5" : "3/5/2024", "someday");
+    const QString undated = Write(QStringLiteral("undated.WEA"), bytes);
+
+    struct Way {
+        const char* name;
+        std::function<void(TChiForm& typingIn)> open;
+        QString opened; // the case that is to be in front
+    };
+    const Way ways[] = {
+        {"Ctrl+O and the open dialog",
+         [this, a](TChiForm& typingIn) {
+             fakes_.dialogs.openNames.push_back(a);
+             QTest::keyClick(typingIn.edt_anaman, Qt::Key_O, Qt::ControlModifier);
+         },
+         a},
+        {"a history item and the date's message box",
+         [this, undated](TChiForm&) {
+             Main().AddFileHistory(undated);
+             Main().File_history[0]->trigger();
+         },
+         undated},
+        {"the file panel and the date's message box",
+         [](TChiForm& typingIn) {
+             QListWidget* list = typingIn.FileListBox1;
+             const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("undated.WEA"), Qt::MatchExactly);
+             ASSERT_EQ(found.size(), 1);
+             const QPoint at = list->visualItemRect(found[0]).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+         },
+         undated},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        fakes_.dialogs.onFileDialog = ModalComesAndGoes;
+        fakes_.dialogs.onMessageBox = [](const platform::testing::FakeDialogs::Box&) { ModalComesAndGoes(); };
+        // Its file panel shows the folder of the cases.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(TempPath(QString()));
+        TChiForm* typingIn = NewWindow();
+        QDir::setCurrent(before);
+        QTest::mouseClick(typingIn->edt_anaman, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), typingIn->edt_anaman);
+
+        way.open(*typingIn);
+        Settle();
+
+        ASSERT_EQ(ChildCount(), 2);
+        QMdiSubWindow* active = Main().mdiArea()->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        auto* child = qobject_cast<TChiForm*>(active->widget());
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->CaseFilePath(), way.opened);
+        QWidget* keyboard = QApplication::focusWidget();
+        EXPECT_TRUE(keyboard && child->isAncestorOf(keyboard))
+            << (keyboard ? keyboard->objectName().toStdString() : "no focus");
+        // What is typed next goes into its first field.
+        QTest::keyClicks(keyboard, QStringLiteral("Q"));
+        EXPECT_TRUE(child->edt_anaman->text().endsWith(QLatin1Char('Q'))) << child->edt_anaman->text().toStdString();
+        EXPECT_FALSE(typingIn->edt_anaman->text().endsWith(QLatin1Char('Q')));
+
+        // The file already open comes forward again, with the keyboard, from
+        // a field of the other window.
+        Main().mdiArea()->setActiveSubWindow(typingIn->subWindow());
+        QTest::mouseClick(typingIn->edt_anaman, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), typingIn->edt_anaman);
+        fakes_.dialogs.openNames.push_back(way.opened);
+        QTest::keyClick(typingIn->edt_anaman, Qt::Key_O, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(ChildCount(), 2);
+        EXPECT_EQ(Main().mdiArea()->activeSubWindow(), child->subWindow());
+        keyboard = QApplication::focusWidget();
+        EXPECT_TRUE(keyboard && child->isAncestorOf(keyboard))
+            << (keyboard ? keyboard->objectName().toStdString() : "no focus");
+
+        // The Window menu checks it (the program that lists the windows).
+        emit Main().WindowMenu->aboutToShow();
+        for (QAction* item : Main().WindowMenu->actions()) {
+            if (item->isCheckable() && item->isChecked()) {
+                EXPECT_TRUE(item->text().endsWith(child->windowTitle())) << item->text().toStdString();
+            }
+        }
+        fakes_.dialogs.onFileDialog = nullptr;
+        fakes_.dialogs.onMessageBox = nullptr;
+    }
 }
 
 TEST_P(OpenCaseTest, UnreadableDateFallsBackToTodayAndSaysSo)

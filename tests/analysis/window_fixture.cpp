@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 
 using weave::Edition;
 
@@ -63,6 +65,27 @@ QString WindowTest::ReportFolder() const
 QString WindowTest::TempPath(const QString& name) const { return dirs_.filePath(name); }
 
 void WindowTest::Type(QWidget* edit, const QString& text) { QTest::keyClicks(edit, text); }
+
+void ModalComesAndGoes()
+{
+    QDialog modal(QApplication::activeWindow());
+    modal.setWindowModality(Qt::ApplicationModal);
+    // It closes once it has the keyboard (or, should it never get it, after
+    // a while, so that no test hangs).
+    QTimer close;
+    int ticks = 0;
+    QObject::connect(&close, &QTimer::timeout, &modal, [&modal, &ticks] {
+        if (QApplication::activeWindow() == &modal || ++ticks > 200) modal.accept();
+    });
+    close.start(5);
+    modal.exec();
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+}
 
 std::string FileBytes(const QString& path)
 {

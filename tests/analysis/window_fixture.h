@@ -53,6 +53,12 @@ protected:
     std::unique_ptr<TMainForm> main_;
 };
 
+// A real modal window over the active window that takes the keyboard and
+// closes again, as the open dialog and a message box do.
+void ModalComesAndGoes();
+// Lets the activation that follows a closed modal window arrive.
+void Settle();
+
 // The bytes of a file, empty when it cannot be read.
 std::string FileBytes(const QString& path);
 

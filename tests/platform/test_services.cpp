@@ -134,6 +134,58 @@ TEST(QtDialogs, SaveDialogAddsTheDefaultExtension)
     EXPECT_EQ(chosen, QDir(dir.path()).filePath(QStringLiteral("case1.WEA")));
 }
 
+// A name typed in another spelling of the extension is written with the one
+// asked for, and an overwrite question names that file; without the option
+// the name stays as typed.
+TEST(QtDialogs, SaveDialogGivesTheForcedExtensionBeforeAskingToOverwrite)
+{
+    struct Case {
+        bool force;
+        bool exists; // "mine.WEA" is there already
+        const char* result;
+    };
+    const Case cases[] = {{true, false, "mine.WEA"}, {true, true, "mine.WEA"}, {false, false, "mine.wea"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.force ? "forced" : "as typed") + (c.exists ? ", over a file" : ""));
+        QTemporaryDir dir;
+        if (c.exists) {
+            QFile existing(QDir(dir.path()).filePath(QStringLiteral("mine.WEA")));
+            ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        }
+        QtDialogs dialogs;
+        FileDialogRequest request;
+        request.defaultExtension = QStringLiteral("WEA");
+        request.initialDir = dir.path();
+        request.overwritePrompt = true;
+        request.forceExtension = c.force;
+        QString question;
+        const QString chosen = WithModal(
+            [&](QWidget* modal) {
+                auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->clear();
+                QTest::keyClicks(name, QStringLiteral("mine.wea"));
+                // The question is modal inside the dialog's accept; Yes.
+                QTimer answer;
+                QObject::connect(&answer, &QTimer::timeout, [&] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        question = box->text();
+                        box->button(QMessageBox::Yes)->click();
+                    }
+                });
+                answer.start(20);
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            [&] { return dialogs.SaveFileName(request); });
+        EXPECT_EQ(chosen, QDir(dir.path()).filePath(QString::fromLatin1(c.result)));
+        if (c.exists) {
+            EXPECT_TRUE(question.contains(QStringLiteral("mine.WEA"))) << question.toStdString();
+        } else {
+            EXPECT_TRUE(question.isEmpty()) << question.toStdString();
+        }
+    }
+}
+
 // A name typed into a folder that does not exist is refused with a warning
 // while the dialog stays open, in the language of Qt's own dialog texts;
 // without the option it is taken as typed.

@@ -182,6 +182,57 @@ TEST_F(StartFormTest, ChoosingOpenAndListPositionsSetTheChoice)
     EXPECT_TRUE(form->isVisible()); // choosing ends nothing
 }
 
+// The keys choose a position as a click does: the arrows, Home, End and the
+// first letters of an entry; Enter then opens the highlighted entry.
+TEST_F(StartFormTest, KeysChooseThePositionThatEnterOpens)
+{
+    WriteHistory({"/h/A.WEA", "/h/B.WEA", "/h/C.WEA"});
+    struct Case {
+        const char* name;
+        int clicked; // the row clicked first
+        std::function<void(QWidget*)> keys;
+        int openChoice;
+        Choice::Kind kind;
+        QString path;
+    };
+    const Case cases[] = {
+        {"down", 1, [](QWidget* l) { QTest::keyClick(l, Qt::Key_Down); }, 3, Choice::OpenFile,
+         QStringLiteral("/h/B.WEA")},
+        {"down twice from the browse item", -1,
+         [](QWidget* l) {
+             QTest::keyClick(l, Qt::Key_Down);
+             QTest::keyClick(l, Qt::Key_Down);
+         },
+         3, Choice::OpenFile, QStringLiteral("/h/B.WEA")},
+        {"end", 1, [](QWidget* l) { QTest::keyClick(l, Qt::Key_End); }, 4, Choice::OpenFile,
+         QStringLiteral("/h/C.WEA")},
+        {"up to the browse item", 1, [](QWidget* l) { QTest::keyClick(l, Qt::Key_Up); }, 1, Choice::Browse, {}},
+        {"home", 3, [](QWidget* l) { QTest::keyClick(l, Qt::Key_Home); }, 1, Choice::Browse, {}},
+        {"first letters", 0, [](QWidget* l) { QTest::keyClicks(l, QStringLiteral("/h/C")); }, 4, Choice::OpenFile,
+         QStringLiteral("/h/C.WEA")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = Shown(Edition::Chinese);
+        ChooseOpen(*form);
+        if (c.clicked >= 0) ClickRow(*form, c.clicked);
+        ASSERT_TRUE(form->lit_files->hasFocus());
+        c.keys(form->lit_files);
+        EXPECT_EQ(form->OpenChoice, c.openChoice);
+        QTest::keyClick(form->lit_files, Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->LastChoice().kind, c.kind);
+        EXPECT_EQ(form->LastChoice().path, c.path);
+    }
+
+    // A double click after the keys opens the position it hits.
+    auto form = Shown(Edition::English);
+    ChooseOpen(*form);
+    QTest::keyClick(form->lit_files, Qt::Key_End);
+    DoubleClickRow(*form, 2);
+    EXPECT_EQ(form->LastChoice().path, QStringLiteral("/h/B.WEA"));
+}
+
 TEST_F(StartFormTest, OkEndsWithTheChoice)
 {
     WriteHistory({"/h/A.WEA", "/h/B.wea", "/h/C.WEA"});

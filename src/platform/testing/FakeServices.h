@@ -37,6 +37,7 @@ public:
     // Popped per print dialog: printed to that PDF file by the file printer;
     // empty: cancelled.
     std::deque<QString> printFiles;
+    std::function<void()> onFileDialog; // called while a file dialog is up, before answering
 
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
@@ -54,11 +55,15 @@ public:
     QString OpenFileName(const FileDialogRequest& request) override
     {
         openRequests.push_back(request);
+        if (onFileDialog)
+            onFileDialog();
         return Pop(openNames);
     }
     QString SaveFileName(const FileDialogRequest& request) override
     {
         saveRequests.push_back(request);
+        if (onFileDialog)
+            onFileDialog();
         return Pop(saveNames);
     }
 
