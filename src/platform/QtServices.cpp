@@ -104,9 +104,13 @@ protected:
         // The name gets its extension before anything is checked, so that
         // the overwrite question names the file that will be written.
         const QStringList typed = selectedFiles();
-        if (!forcedExtension_.isEmpty() && !typed.isEmpty() && !QFileInfo(typed.front()).isDir())
+        if (!forcedExtension_.isEmpty() && !typed.isEmpty() && !QFileInfo(typed.front()).isDir()) {
+            // selectFile leaves the name box alone while it has the keyboard.
+            if (QWidget* typing = focusWidget())
+                typing->clearFocus();
             selectFile(
                 QString::fromStdString(WithExtension(typed.front().toStdString(), forcedExtension_.toStdString())));
+        }
         if (pathMustExist_) {
             const QStringList files = selectedFiles();
             const QFileInfo chosen(files.isEmpty() ? QString() : files.front());

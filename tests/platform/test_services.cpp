@@ -127,7 +127,11 @@ TEST(QtDialogs, SaveDialogAddsTheDefaultExtension)
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->nameFilters().front(), QStringLiteral("WEAVING Files (*.WEA)"));
-            dialog->selectFile(QStringLiteral("case1"));
+            // Typed into the name box: selectFile leaves the box alone
+            // while it has the keyboard.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("case1"));
             QMetaObject::invokeMethod(dialog, "accept");
         },
         [&] { return dialogs.SaveFileName(request); });
