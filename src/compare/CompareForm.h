@@ -43,10 +43,12 @@ public:
     // Reads a case file into column 1, 2 or 3: on success the column's edit
     // shows the path and the column counts as chosen; otherwise the stop box
     // tells it and the column keeps its case. A column counts as chosen only
-    // while its edit shows the path that was read into it.
+    // while its edit shows the path that was read into it; compare and print
+    // first read an edit that shows another path, as Enter reads it.
     bool ReadCompareCase(int column, const QString& path);
 
-    // The three browse steps, select all or none, compare and print.
+    // The three browse steps, select all or none, compare and print. Print
+    // makes the page again before printing when it had a typed path to read.
     void btn_browser1Click() { Browse(1); }
     void btn_browser2Click() { Browse(2); }
     void btn_browser3Click() { Browse(3); }
@@ -123,6 +125,13 @@ private:
     // Enter in a column's edit: its path is read as a browsed one.
     void EnterPath(int column);
     void ReadChosenPath(int column, const QString& path);
+    // Reads every edit that shows another path than the one read into its
+    // column, as Enter reads it; true when there was one.
+    bool ReadTypedPaths();
+    // Writes the page of the chosen columns and sends the view to it; false
+    // when nothing was sent (told).
+    bool MakePage();
+    void PrintPage();
     void RefuseCase(weave::CaseReadError error, const QString& path);
     void CheckPairs(int column);
     void CheckPair(int a, int b);
@@ -134,4 +143,5 @@ private:
     std::array<QString, weave::kCompareCases> readPaths_; // the path read into each column
     bool pageShown_ = false; // a comparison page was sent to CppWeb
     bool placed_ = false;    // placed on the screen at its first showing
+    QMetaObject::Connection printOnLoad_; // prints the page once it has loaded
 };
