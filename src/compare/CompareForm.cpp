@@ -285,6 +285,7 @@ bool TCompareForm::ReadCompareCase(int column, const QString& path)
         return false;
     }
     readPaths_[static_cast<size_t>(column - 1)] = path;
+    reads_[static_cast<size_t>(column - 1)] = ++readCount_;
     FileEdit(column)->setText(path);
     options_.services.dialogs->RememberCaseFile(path);
     return true;
@@ -352,15 +353,18 @@ void TCompareForm::SetAllChecked(bool checked)
     for (QCheckBox* check : RowChecks) check->setChecked(checked);
 }
 
-bool TCompareForm::ReadTypedPaths()
+void TCompareForm::ReadTypedPaths()
 {
-    bool typed = false;
-    for (int c = 1; c <= weave::kCompareCases; ++c) {
-        if (FileEdit(c)->text() == readPaths_[static_cast<size_t>(c - 1)]) continue;
-        typed = true;
-        EnterPath(c);
-    }
-    return typed;
+    for (int c = 1; c <= weave::kCompareCases; ++c)
+        if (FileEdit(c)->text() != readPaths_[static_cast<size_t>(c - 1)]) EnterPath(c);
+}
+
+TCompareForm::CaseReads TCompareForm::ChosenReads() const
+{
+    CaseReads chosen{};
+    for (int c = 1; c <= weave::kCompareCases; ++c)
+        if (Chosen(c)) chosen[static_cast<size_t>(c - 1)] = reads_[static_cast<size_t>(c - 1)];
+    return chosen;
 }
 
 void TCompareForm::btn_compareClick()
@@ -400,19 +404,21 @@ bool TCompareForm::MakePage()
     MakeView();
     CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
     pageShown_ = true;
+    pageReads_ = ChosenReads();
     return true;
 }
 
 void TCompareForm::btn_PrintClick()
 {
-    const bool typed = ReadTypedPaths();
+    ReadTypedPaths();
     if (!pageShown_) return;
-    if (!typed) {
+    if (ChosenReads() == pageReads_) {
         PrintPage();
         return;
     }
-    // A typed path read now changes the columns: the page printed is the
-    // one of the paths shown, printed once it has loaded.
+    // The cases chosen have changed since the page was made (a path typed,
+    // read or taken out): the page of the paths shown is made and printed
+    // once it has loaded.
     QObject::disconnect(printOnLoad_);
     printOnLoad_ = connect(
         CppWeb, &platform::HtmlView::LoadFinished, this,

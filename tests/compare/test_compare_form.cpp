@@ -404,7 +404,7 @@ TEST_F(CompareFormTest, ComparePathsTypedWithoutEnterAreReadFirst)
         {"a file that is no case", false, notes, {format}, QString()},
         {"a case named without .WEA", false, asText, {format}, QString()},
         {"a case of another type", false, typeB, {otherType, otherType}, typeB},
-        {"a read case deleted", true, QString(), {}, QString()},
+        {"a read case's path deleted", true, QString(), {}, QString()},
         {"a read case typed again", true, read, {}, Case("caseNew.WEA")},
         {"a read case replaced by a missing file", true, gone, {missing}, QString()},
     };
@@ -555,8 +555,9 @@ TEST_F(CompareFormTest, PrintToAFileWritesThePageAsTextOnlyWithAPage)
     EXPECT_TRUE(document.getAllText(0).text().contains(QStringLiteral("比較")));
 }
 
-// Print reads a path typed without Enter first, as compare does, and prints
-// the page of the paths shown once it has loaded.
+// Print reads a path typed without Enter first, as compare does; when the
+// cases chosen are no longer those of the page shown, it prints the page of
+// the paths shown once that has loaded.
 TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
 {
     Browse(1, Case("caseA.WEA"));
@@ -576,6 +577,9 @@ TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
          dir.filePath(QStringLiteral("gone.WEA")),
          {QStringLiteral("檔案不存在，無法開啟")},
          QString()},
+        // The path read before, typed again: its case is back in.
+        {"the case typed again", Case("caseNew.WEA"), {}, Case("caseNew.WEA")},
+        {"the path deleted", QString(), {}, QString()},
     };
     int printed = 0;
     for (const Row& row : rows) {
@@ -594,6 +598,12 @@ TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
         ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
         EXPECT_EQ(document.getAllText(0).text().contains(QStringLiteral("案例三")), !row.compared.isEmpty());
     }
+    // Nothing changed: the page shown is printed as it is.
+    const QStringList pages = ReportFiles();
+    fakes.dialogs.printFiles = {dir.filePath(QStringLiteral("again.pdf"))};
+    QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+    EXPECT_EQ(fakes.dialogs.printDialogs, printed + 1);
+    EXPECT_EQ(ReportFiles(), pages);
 }
 
 // The browser is the costly part of the window: the hidden window made at
