@@ -84,6 +84,12 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
     return b;
 }
 
+void TellPrintFailed(platform::Dialogs& dialogs)
+{
+    dialogs.MessageBeep(platform::MB_ICONSTOP);
+    dialogs.MessageBox(Utf8(kPrintFailed), Utf8(kErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
+}
+
 } // namespace
 
 TCompareForm::TCompareForm(Options options, QWidget* parent) : QDialog(parent), options_(std::move(options))
@@ -137,8 +143,9 @@ void TCompareForm::BuildForm()
         palette.setColor(QPalette::WindowText, c.color);
         label->setPalette(palette);
         *c.label = label;
-        // A path typed and confirmed with Enter is read as a browsed one;
-        // an emptied edit takes its case out of the comparison.
+        // A path typed and confirmed with Enter is read as a browsed one
+        // (compare and print read one typed without Enter first); an
+        // emptied edit takes its case out of the comparison.
         QLineEdit* edit = Make<QLineEdit>(gbox_select_file, c.editName, c.editRect);
         *c.edit = edit;
         *c.button = Button(gbox_select_file, c.buttonName, "瀏覽", c.buttonRect);
@@ -278,6 +285,7 @@ bool TCompareForm::ReadCompareCase(int column, const QString& path)
         return false;
     }
     readPaths_[static_cast<size_t>(column - 1)] = path;
+    reads_[static_cast<size_t>(column - 1)] = ++readCount_;
     FileEdit(column)->setText(path);
     options_.services.dialogs->RememberCaseFile(path);
     return true;
@@ -345,7 +353,27 @@ void TCompareForm::SetAllChecked(bool checked)
     for (QCheckBox* check : RowChecks) check->setChecked(checked);
 }
 
+void TCompareForm::ReadTypedPaths()
+{
+    for (int c = 1; c <= weave::kCompareCases; ++c)
+        if (FileEdit(c)->text() != readPaths_[static_cast<size_t>(c - 1)]) EnterPath(c);
+}
+
+TCompareForm::CaseReads TCompareForm::ChosenReads() const
+{
+    CaseReads chosen{};
+    for (int c = 1; c <= weave::kCompareCases; ++c)
+        if (Chosen(c)) chosen[static_cast<size_t>(c - 1)] = reads_[static_cast<size_t>(c - 1)];
+    return chosen;
+}
+
 void TCompareForm::btn_compareClick()
+{
+    ReadTypedPaths();
+    MakePage();
+}
+
+bool TCompareForm::MakePage()
 {
     platform::Dialogs& dialogs = *options_.services.dialogs;
     weave::CompareChosen chosen{};
@@ -354,7 +382,7 @@ void TCompareForm::btn_compareClick()
     if (std::none_of(chosen.begin(), chosen.end(), [](bool b) { return b; })) {
         dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
         dialogs.MessageBox(Utf8("請選擇檔案"), Utf8(kWarningCaption), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
     weave::CompareTicks ticks{};
     for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = RowChecks[i]->isChecked();
@@ -370,19 +398,43 @@ void TCompareForm::btn_compareClick()
         dialogs.MessageBeep(platform::MB_ICONSTOP);
         dialogs.MessageBox(QString::fromUtf8(written.message), Utf8(kErrorCaption),
                            platform::MB_OK | platform::MB_ICONSTOP);
-        return;
+        return false;
     }
     ReportFile = QFile::decodeName(QByteArray::fromStdString(path));
     MakeView();
     CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
     pageShown_ = true;
+    pageReads_ = ChosenReads();
+    return true;
 }
 
 void TCompareForm::btn_PrintClick()
 {
+    ReadTypedPaths();
     if (!pageShown_) return;
-    if (CppWeb->ExecWB(platform::HtmlView::OLECMDID_PRINT, platform::HtmlView::OLECMDEXECOPT_PROMPTUSER)) return;
-    platform::Dialogs& dialogs = *options_.services.dialogs;
-    dialogs.MessageBeep(platform::MB_ICONSTOP);
-    dialogs.MessageBox(Utf8(kPrintFailed), Utf8(kErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
+    if (ChosenReads() == pageReads_) {
+        PrintPage();
+        return;
+    }
+    // The cases chosen have changed since the page was made (a path typed,
+    // read or taken out): the page of the paths shown is made and printed
+    // once it has loaded.
+    QObject::disconnect(printOnLoad_);
+    printOnLoad_ = connect(
+        CppWeb, &platform::HtmlView::LoadFinished, this,
+        [this](bool ok) {
+            QObject::disconnect(printOnLoad_);
+            if (ok)
+                PrintPage();
+            else
+                TellPrintFailed(*options_.services.dialogs);
+        },
+        Qt::QueuedConnection);
+    if (!MakePage()) QObject::disconnect(printOnLoad_);
+}
+
+void TCompareForm::PrintPage()
+{
+    if (!CppWeb->ExecWB(platform::HtmlView::OLECMDID_PRINT, platform::HtmlView::OLECMDEXECOPT_PROMPTUSER))
+        TellPrintFailed(*options_.services.dialogs);
 }

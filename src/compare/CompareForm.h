@@ -43,10 +43,13 @@ public:
     // Reads a case file into column 1, 2 or 3: on success the column's edit
     // shows the path and the column counts as chosen; otherwise the stop box
     // tells it and the column keeps its case. A column counts as chosen only
-    // while its edit shows the path that was read into it.
+    // while its edit shows the path that was read into it; compare and print
+    // first read an edit that shows another path, as Enter reads it.
     bool ReadCompareCase(int column, const QString& path);
 
-    // The three browse steps, select all or none, compare and print.
+    // The three browse steps, select all or none, compare and print. Print
+    // makes the page again before printing when the chosen cases are no longer
+    // those of the page shown.
     void btn_browser1Click() { Browse(1); }
     void btn_browser2Click() { Browse(2); }
     void btn_browser3Click() { Browse(3); }
@@ -123,6 +126,17 @@ private:
     // Enter in a column's edit: its path is read as a browsed one.
     void EnterPath(int column);
     void ReadChosenPath(int column, const QString& path);
+    // Reads every edit that shows another path than the one read into its
+    // column, as Enter reads it.
+    void ReadTypedPaths();
+    // Per column the number of the read that put its case there, 0 when the
+    // column is not chosen.
+    using CaseReads = std::array<unsigned, weave::kCompareCases>;
+    CaseReads ChosenReads() const;
+    // Writes the page of the chosen columns and sends the view to it; false
+    // when nothing was sent (told).
+    bool MakePage();
+    void PrintPage();
     void RefuseCase(weave::CaseReadError error, const QString& path);
     void CheckPairs(int column);
     void CheckPair(int a, int b);
@@ -132,6 +146,10 @@ private:
 
     Options options_;
     std::array<QString, weave::kCompareCases> readPaths_; // the path read into each column
+    CaseReads reads_{};                                   // the read behind each column's case
+    unsigned readCount_ = 0;                              // reads so far
     bool pageShown_ = false; // a comparison page was sent to CppWeb
+    CaseReads pageReads_{};  // the cases of that page
     bool placed_ = false;    // placed on the screen at its first showing
+    QMetaObject::Connection printOnLoad_; // prints the page once it has loaded
 };

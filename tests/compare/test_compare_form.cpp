@@ -1,6 +1,7 @@
 // The case comparison window, offscreen: browsing through scripted open
-// dialogs, the weaving-type warnings, edits that show only what was read,
-// the page it writes and shows, the faults it tells, and printing.
+// dialogs, the weaving-type warnings, edits that show only what was read and
+// paths typed without Enter that compare and print read first, the page it
+// writes and shows, the faults it tells, and printing.
 
 #include "compare/CompareForm.h"
 #include "platform/HtmlView.h"
@@ -116,6 +117,48 @@ protected:
     }
 
     QStringList ReportFiles() const { return QDir(ReportFolder()).entryList(QDir::Files, QDir::Name); }
+
+    // The page for the case files named per column (empty: not chosen) with
+    // every row group ticked, the cases read afresh from their files.
+    static QByteArray PageOf(const std::array<QString, weave::kCompareCases>& cases)
+    {
+        weave::CompareValues values;
+        weave::CompareChosen chosen{};
+        for (size_t c = 0; c < cases.size(); ++c) {
+            if (cases[c].isEmpty()) continue;
+            EXPECT_EQ(weave::ReadCompareCase(values, static_cast<int>(c), cases[c].toStdString()),
+                      weave::CaseReadError::None);
+            chosen[c] = true;
+        }
+        weave::CompareTicks ticks{};
+        ticks.fill(true);
+        const std::string html = weave::BuildCompareHtml(values, chosen, ticks, "/opt/QRV tools/Img/QRV.gif",
+                                                         "/opt/QRV tools/Img/qrv_logo_s.gif");
+        QTemporaryDir out;
+        std::string path;
+        EXPECT_TRUE(weave::WriteCompareReport(out.path().toStdString(), "page.htm", html, path));
+        return FileBytes(QString::fromStdString(path));
+    }
+
+    // Replaces an edit's text by typing, without Enter; an empty text
+    // deletes it.
+    static void TypeOver(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    QStringList BoxTexts() const
+    {
+        QStringList texts;
+        for (const auto& box : fakes.dialogs.boxes)
+            texts << box.text;
+        return texts;
+    }
 
     QTemporaryDir dir;
     platform::testing::FakeServices fakes;
@@ -287,22 +330,9 @@ TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
     Browse(2, Case("caseB.WEA"));
     Browse(3, Case("caseNew.WEA"));
     form->btn_selectall->click();
-
-    // The page the window must show for these columns.
-    const auto expected = [this](weave::CompareChosen chosen) {
-        weave::CompareTicks ticks{};
-        ticks.fill(true);
-        const std::string html = weave::BuildCompareHtml(form->CaseValues, chosen, ticks,
-                                                         "/opt/QRV tools/Img/QRV.gif",
-                                                         "/opt/QRV tools/Img/qrv_logo_s.gif");
-        QTemporaryDir out;
-        std::string path;
-        EXPECT_TRUE(weave::WriteCompareReport(out.path().toStdString(), "page.htm", html, path));
-        return FileBytes(QString::fromStdString(path));
-    };
-    const auto shows = [&](weave::CompareChosen chosen) {
+    const auto shows = [&](const std::array<QString, weave::kCompareCases>& cases) {
         fakes.clock.now = fakes.clock.now.addSecs(1);
-        return CompareAndWait() && FileBytes(form->ReportFile) == expected(chosen);
+        return CompareAndWait() && FileBytes(form->ReportFile) == PageOf(cases);
     };
 
     // Select, Delete: case 2 is out; 1 and 3 are compared.
@@ -310,19 +340,16 @@ TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
     form->edt_File2->selectAll();
     QTest::keyClick(form->edt_File2, Qt::Key_Delete);
     EXPECT_TRUE(form->edt_File2->text().isEmpty());
-    EXPECT_TRUE(shows({true, false, true}));
+    EXPECT_TRUE(shows({Case("caseA.WEA"), QString(), Case("caseNew.WEA")}));
 
-    // A typed path counts only once Enter has read it.
-    QTest::keyClicks(form->edt_File2, Case("caseB.WEA"));
-    EXPECT_TRUE(shows({true, false, true}));
+    // Enter reads a typed path at once.
+    const QString typeB = CaseOfType("caseB.WEA", '2');
+    QTest::keyClicks(form->edt_File2, typeB);
+    EXPECT_EQ(form->CaseValues.CaseAnaType[1], 1);
     QTest::keyClick(form->edt_File2, Qt::Key_Return);
-    EXPECT_EQ(form->CaseValues.GeoValues[weave::GeoLimit][1], "95");
-    EXPECT_TRUE(shows({true, true, true}));
-
-    // An edit changed by hand no longer shows what was read: out until Enter.
-    QTest::keyClick(form->edt_File3, Qt::Key_End);
-    QTest::keyClick(form->edt_File3, Qt::Key_X);
-    EXPECT_TRUE(shows({true, true, false}));
+    EXPECT_EQ(form->CaseValues.CaseAnaType[1], 2);
+    EXPECT_EQ(Warnings(), 2);
+    EXPECT_TRUE(shows({Case("caseA.WEA"), typeB, Case("caseNew.WEA")}));
 
     // A typed path that cannot be read is told and chooses nothing.
     fakes.dialogs.boxes.clear();
@@ -330,7 +357,6 @@ TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
     QTest::keyClick(form->edt_File3, Qt::Key_Return);
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("檔案不存在，無法開啟"));
-    EXPECT_TRUE(shows({true, true, false}));
 
     // All three taken out: nothing is chosen.
     for (QLineEdit* edit : {form->edt_File1, form->edt_File2, form->edt_File3}) {
@@ -341,6 +367,74 @@ TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
     QTest::mouseClick(form->btn_compare, Qt::LeftButton);
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("請選擇檔案"));
+}
+
+// Compare first reads an edit whose path was typed without Enter, as Enter
+// reads it: with its messages, and a path that cannot be read leaves its
+// column out while the others are compared.
+TEST_F(CompareFormTest, ComparePathsTypedWithoutEnterAreReadFirst)
+{
+    const QString missing = QStringLiteral("檔案不存在，無法開啟");
+    const QString format = QStringLiteral("檔案格式錯誤，無法開啟");
+    const QString otherType = QStringLiteral("請選擇相同分析型態");
+    const QString gone = dir.filePath(QStringLiteral("gone.WEA"));
+    const QString notes = dir.filePath(QStringLiteral("notes.WEA"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("meeting notes\r\n");
+    }
+    const QString asText = dir.filePath(QStringLiteral("caseNew.txt"));
+    ASSERT_TRUE(QFile::copy(Case("caseNew.WEA"), asText));
+    const QString typeB = CaseOfType("caseNew.WEA", '2');
+    // Column 3's case when one is read into it before the typing; the file
+    // then holds another case, so that reading it again would show.
+    const QString read = dir.filePath(QStringLiteral("column3.WEA"));
+
+    struct Row {
+        const char* what;
+        bool readFirst;   // column 3 holds a case read by browsing
+        QString typed;    // typed over column 3 without Enter; empty: deleted
+        QStringList told; // the messages, in order
+        QString compared; // the case column 3 shows; empty: left out
+    };
+    const Row rows[] = {
+        {"a case", false, Case("caseNew.WEA"), {}, Case("caseNew.WEA")},
+        {"a missing file", false, gone, {missing}, QString()},
+        {"a file that is no case", false, notes, {format}, QString()},
+        {"a case named without .WEA", false, asText, {format}, QString()},
+        {"a case of another type", false, typeB, {otherType, otherType}, typeB},
+        {"a read case's path deleted", true, QString(), {}, QString()},
+        {"a read case typed again", true, read, {}, Case("caseNew.WEA")},
+        {"a read case replaced by a missing file", true, gone, {missing}, QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeForm();
+        Browse(1, Case("caseA.WEA"));
+        Browse(2, Case("caseB.WEA"));
+        if (row.readFirst) {
+            QFile::remove(read);
+            ASSERT_TRUE(QFile::copy(Case("caseNew.WEA"), read));
+            Browse(3, read);
+            ASSERT_EQ(form->edt_File3->text(), read);
+            QFile::remove(read);
+            ASSERT_TRUE(QFile::copy(Case("caseB.WEA"), read));
+        }
+        TypeOver(form->edt_File3, row.typed);
+        form->btn_selectall->click();
+        fakes.dialogs.boxes.clear();
+        fakes.dialogs.beeps.clear();
+        fakes.clock.now = fakes.clock.now.addSecs(1);
+        ASSERT_TRUE(CompareAndWait());
+        EXPECT_EQ(BoxTexts(), row.told);
+        EXPECT_EQ(fakes.dialogs.beeps.size(), static_cast<size_t>(row.told.size()));
+        EXPECT_TRUE(FileBytes(form->ReportFile) == PageOf({Case("caseA.WEA"), Case("caseB.WEA"), row.compared}));
+        EXPECT_EQ(FileBytes(form->ReportFile).count("<th width=100 align=\"center\">"), row.compared.isEmpty() ? 2 : 3);
+    }
+    // The three cases of the first row give the golden page.
+    EXPECT_EQ(PageOf({Case("caseA.WEA"), Case("caseB.WEA"), Case("caseNew.WEA")}),
+              FileBytes(kGolden + QStringLiteral("/all_three/expected.htm")));
 }
 
 // --- The page ------------------------------------------------------------------
@@ -459,6 +553,57 @@ TEST_F(CompareFormTest, PrintToAFileWritesThePageAsTextOnlyWithAPage)
     EXPECT_GE(document.pageCount(), 1);
     EXPECT_LT(QFileInfo(pdf).size(), 1024 * 1024);
     EXPECT_TRUE(document.getAllText(0).text().contains(QStringLiteral("比較")));
+}
+
+// Print reads a path typed without Enter first, as compare does; when the
+// cases chosen are no longer those of the page shown, it prints the page of
+// the paths shown once that has loaded.
+TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
+{
+    Browse(1, Case("caseA.WEA"));
+    Browse(2, Case("caseB.WEA"));
+    form->btn_selectall->click();
+    ASSERT_TRUE(CompareAndWait());
+
+    struct Row {
+        const char* what;
+        QString typed;
+        QStringList told;
+        QString compared; // the case column 3 shows; empty: left out
+    };
+    const Row rows[] = {
+        {"a case", Case("caseNew.WEA"), {}, Case("caseNew.WEA")},
+        {"a missing file",
+         dir.filePath(QStringLiteral("gone.WEA")),
+         {QStringLiteral("檔案不存在，無法開啟")},
+         QString()},
+        // The path read before, typed again: its case is back in.
+        {"the case typed again", Case("caseNew.WEA"), {}, Case("caseNew.WEA")},
+        {"the path deleted", QString(), {}, QString()},
+    };
+    int printed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TypeOver(form->edt_File3, row.typed);
+        const QString pdf = dir.filePath(QStringLiteral("print%1.pdf").arg(printed));
+        fakes.dialogs.printFiles = {pdf};
+        fakes.dialogs.boxes.clear();
+        fakes.clock.now = fakes.clock.now.addSecs(1);
+        QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+        EXPECT_EQ(BoxTexts(), row.told);
+        ++printed;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fakes.dialogs.printDialogs == printed; }, 30000));
+        EXPECT_TRUE(FileBytes(form->ReportFile) == PageOf({Case("caseA.WEA"), Case("caseB.WEA"), row.compared}));
+        QPdfDocument document;
+        ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+        EXPECT_EQ(document.getAllText(0).text().contains(QStringLiteral("案例三")), !row.compared.isEmpty());
+    }
+    // Nothing changed: the page shown is printed as it is.
+    const QStringList pages = ReportFiles();
+    fakes.dialogs.printFiles = {dir.filePath(QStringLiteral("again.pdf"))};
+    QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+    EXPECT_EQ(fakes.dialogs.printDialogs, printed + 1);
+    EXPECT_EQ(ReportFiles(), pages);
 }
 
 // The browser is the costly part of the window: the hidden window made at
