@@ -124,7 +124,7 @@ std::string HistoryFileBytes(const Slots& entries, WriteForm form, const ExistsF
 enum class WriteResult {
     Written,
     NoFile,   // iniPath empty or not an existing file: the program never creates it
-    ReadOnly, // the file has no write permission: left as it is
+    ReadOnly, // this user may not write the file: left as it is
     Failed,   // writing failed (in a folder that takes no new file the file is
               // written in place, so it may then be cut short)
 };
