@@ -179,7 +179,9 @@ TEST_F(SaveCase, TemporaryThatCannotBeMadeLeavesThePreviousFile)
 // A folder that takes no new file (one the user may not write): a case file
 // the user may write there is written in place with nothing said; a new name
 // there is refused naming the folder; an in-place write that fails is told
-// with its cause and puts the previous content back.
+// with its cause and puts the previous content back. A sticky folder lets no
+// new file take the place of another owner's file that the user may write:
+// that file too is written in place.
 TEST_F(SaveCase, FolderThatTakesNoNewFile)
 {
     const std::string fresh = (dir_ / "new.WEA").string();
@@ -187,30 +189,38 @@ TEST_F(SaveCase, FolderThatTakesNoNewFile)
     struct Case {
         const char* name;
         std::string path;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool usersFile;   // else, as root, root's own
         rlim_t sizeLimit; // 0: none
         std::string zh;   // the cause; empty when saved
         std::string en;
     };
     const Case cases[] = {
-        {"existing file in place", target_, 0, "", ""},
-        {"new name", fresh, 0, "資料夾「" + folder + "」不允許您在其中建立新檔案。",
+        {"existing file in place", target_, 0555, 0644, true, 0, "", ""},
+        {"new name", fresh, 0555, 0644, true, 0, "資料夾「" + folder + "」不允許您在其中建立新檔案。",
          "The folder " + folder + " does not let you create new files in it."},
-        {"in-place write cut short", target_, 100, "檔案超過系統允許的大小。",
+        {"in-place write cut short", target_, 0555, 0644, true, 100, "檔案超過系統允許的大小。",
          "The file is larger than the system allows."},
+        {"another owner's file in a sticky folder", target_, 01777, 0666, false, 0, "", ""},
     };
     for (const Case& c : cases) {
         for (const Edition edition : {Edition::Chinese, Edition::English}) {
             SCOPED_TRACE(std::string(c.name) + (edition == Edition::Chinese ? " zh" : " en"));
-            std::ofstream(target_, std::ios::binary | std::ios::trunc) << kOld;
-            ::chmod(target_.c_str(), 0644);
-            ::chmod(dir_.c_str(), 0555);
+            fs::remove(target_);
+            std::ofstream(target_, std::ios::binary) << kOld;
+            ::chmod(target_.c_str(), c.fileMode);
+            ::chmod(dir_.c_str(), c.folderMode);
             const std::string cause = edition == Edition::Chinese ? c.zh : c.en;
             const std::string expected =
                 cause.empty() ? ""
                               : (edition == Edition::Chinese ? "無法儲存檔案：" : "Cannot save the file: ") + c.path +
                                     "\n" + cause;
-            // For root: a folder of root's holding a file of the user's.
-            const bool asExpected = AsOrdinaryUser({target_}, [&] {
+            // For root: a folder of root's holding a file of the user's (or
+            // of root's).
+            std::vector<std::string> owned;
+            if (c.usersFile) owned.push_back(target_);
+            const bool asExpected = AsOrdinaryUser(owned, [&] {
                 std::optional<FileSizeLimit> limit;
                 if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
                 const FileResult r = SaveCaseFile(c.path, fields_, edition);
@@ -223,6 +233,12 @@ TEST_F(SaveCase, FolderThatTakesNoNewFile)
             const bool saved = cause.empty();
             EXPECT_EQ(ReadBytes(target_),
                       saved ? platform::ToCrLf(platform::ToAnsi(CaseFileText(fields_, edition))) : kOld);
+            struct stat st {};
+            ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+            if (!c.usersFile) {
+                EXPECT_EQ(st.st_uid, ::geteuid());
+            }
             ExpectOnlyTarget();
         }
     }
