@@ -17,7 +17,11 @@ namespace {
 // Why a save failed, told in the program's own words.
 struct SaveFailureTexts {
     const char* lead; // followed by the user's file
-    const char* noPermission;
+    const char* fileNoPermission;
+    // Around the folder's path: the folder lets no new file be made in it
+    // (nor one take the file's place).
+    const char* folderRefusesBefore;
+    const char* folderRefusesAfter;
     const char* readOnly;
     const char* diskFull;
     const char* tooLarge;
@@ -27,7 +31,9 @@ struct SaveFailureTexts {
 
 constexpr SaveFailureTexts kChineseFailure{
     .lead = "無法儲存檔案：",
-    .noPermission = "您沒有寫入這個檔案或資料夾的權限。",
+    .fileNoPermission = "您沒有寫入這個檔案的權限。",
+    .folderRefusesBefore = "資料夾「",
+    .folderRefusesAfter = "」不允許您在其中建立新檔案。",
     .readOnly = "檔案為唯讀，無法覆寫。",
     .diskFull = "磁碟空間已滿。",
     .tooLarge = "檔案超過系統允許的大小。",
@@ -37,7 +43,9 @@ constexpr SaveFailureTexts kChineseFailure{
 
 constexpr SaveFailureTexts kEnglishFailure{
     .lead = "Cannot save the file: ",
-    .noPermission = "You do not have permission to write this file or folder.",
+    .fileNoPermission = "You do not have permission to write this file.",
+    .folderRefusesBefore = "The folder ",
+    .folderRefusesAfter = " does not let you create new files in it.",
     .readOnly = "The file is read-only.",
     .diskFull = "The disk is full.",
     .tooLarge = "The file is larger than the system allows.",
@@ -45,26 +53,43 @@ constexpr SaveFailureTexts kEnglishFailure{
     .other = "The file could not be written.",
 };
 
-const char* Cause(const SaveFailureTexts& t, int error)
+std::string FolderOf(const std::string& path)
 {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A refusal is the folder's when the new file beside the target could not
+// be made or take its place, the file's when the file itself was written.
+std::string Cause(const SaveFailureTexts& t, int error, platform::ReplaceFailedAt at, const std::string& target)
+{
+    const bool folder = at == platform::ReplaceFailedAt::NewFile;
     switch (error) {
     case EACCES:
-    case EPERM: return t.noPermission;
-    case EROFS: return t.readOnly;
+    case EPERM:
+    case EROFS:
+        if (folder) return t.folderRefusesBefore + FolderOf(target) + t.folderRefusesAfter;
+        return error == EROFS ? t.readOnly : t.fileNoPermission;
     case ENOSPC:
-    case EDQUOT: return t.diskFull;
-    case EFBIG: return t.tooLarge;
+    case EDQUOT:
+        return t.diskFull;
+    case EFBIG:
+        return t.tooLarge;
     case ENOENT:
-    case ENOTDIR: return t.folderMissing;
-    default: return t.other;
+    case ENOTDIR:
+        return t.folderMissing;
+    default:
+        return t.other;
     }
 }
 
 // Names the file the user chose, never the temporary beside it.
-std::string Failure(Edition edition, const std::string& path, int error)
+std::string Failure(Edition edition, const std::string& path, int error, platform::ReplaceFailedAt at,
+                    const std::string& target)
 {
     const SaveFailureTexts& t = edition == Edition::Chinese ? kChineseFailure : kEnglishFailure;
-    return std::string(t.lead) + path + "\n" + Cause(t, error);
+    return std::string(t.lead) + path + "\n" + Cause(t, error, at, target);
 }
 
 // A save through a link replaces the file the link points to, as writing
@@ -80,17 +105,6 @@ std::string ResolveTarget(const std::string& path)
         }
     }
     return path;
-}
-
-// An existing file the user may not write is not replaced, although its
-// folder would let a new file take its place. A file without any write bit
-// is read-only for root too.
-int RefusesWriting(const std::string& target)
-{
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    if ((st.st_mode & 0222) == 0) return EROFS;
-    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -145,9 +159,13 @@ FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition ed
 {
     const std::string bytes = platform::ToCrLf(platform::ToAnsi(CaseFileText(f, edition)));
     const std::string target = ResolveTarget(path);
-    int error = RefusesWriting(target);
-    if (error == 0) error = platform::ReplaceFile(target, bytes);
-    return error == 0 ? FileResult::Ok() : FileResult::Fail(Failure(edition, path, error));
+    // An existing file the user may not write is not replaced, although its
+    // folder would let a new file take its place. In a folder that takes no
+    // new file, a file the user may write is written in place.
+    auto at = platform::ReplaceFailedAt::Target;
+    int error = platform::RefusesWriting(target);
+    if (error == 0) error = platform::ReplaceFile(target, bytes, platform::ReplaceMode::InPlaceWhenFolderRefuses, &at);
+    return error == 0 ? FileResult::Ok() : FileResult::Fail(Failure(edition, path, error, at, target));
 }
 
 } // namespace weave

@@ -24,9 +24,12 @@ std::vector<const FieldSpec*> FieldsTheFileCannotKeep(const CaseFields& f, Editi
 // Writes CaseFileText in the system code page with CR LF line ends. The text
 // goes to a temporary file beside `path`, which is renamed over the target
 // only once it is complete, so a failed save leaves an existing file as it
-// was. An existing file the user may not write (or, for root too, one
+// was. In a folder that takes no new file, an existing file the user may
+// write is written in place (its old content is put back when that write
+// fails). An existing file the user may not write (or, for root too, one
 // without any write bit) is refused and stays as it is. On failure the result
-// carries a message, in the edition's words, naming the file and the cause.
+// carries a message, in the edition's words, naming the file and the cause,
+// and whether the folder or the file refused.
 FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition edition);
 
 } // namespace weave

@@ -248,7 +248,9 @@ WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, W
     // The file must be there (the program never creates it); a link counts
     // when it leads to a regular file, and is then replaced by the new file.
     if (::stat(iniPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return WriteResult::NoFile;
-    if ((st.st_mode & 0222) == 0) return WriteResult::ReadOnly;
+    // Whether this user may write it (a file of another owner, or one
+    // without any write bit, is left as it is).
+    if (platform::RefusesWriting(iniPath) != 0) return WriteResult::ReadOnly;
 
     // A folder that takes no new file still has its history written, in
     // place: it would be lost at the program's end otherwise.

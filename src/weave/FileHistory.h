@@ -124,15 +124,16 @@ std::string HistoryFileBytes(const Slots& entries, WriteForm form, const ExistsF
 enum class WriteResult {
     Written,
     NoFile,   // iniPath empty or not an existing file: the program never creates it
-    ReadOnly, // the file has no write permission: left as it is
+    ReadOnly, // this user may not write the file: left as it is
     Failed,   // writing failed (in a folder that takes no new file the file is
-              // written in place, so it may then be cut short)
+              // written in place, and its old content put back)
 };
 
 // Writes HistoryFileBytes over the file at iniPath, atomically: the bytes go
 // to a new file beside it, which is then renamed over it. A link at iniPath
 // is replaced, never written through. In a folder that takes no new file the
-// file itself is written in place. The caller reports nothing.
+// file itself is written in place. A file this user may not write is left as
+// it is (ReadOnly). The caller reports nothing.
 WriteResult WriteHistoryFile(const std::string& iniPath, const Slots& entries, WriteForm form,
                              const ExistsFn& exists = FileExists);
 

@@ -10,13 +10,15 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -148,34 +150,98 @@ TEST_F(SaveCase, MissingFolderFailsWithAMessagePerEdition)
     EXPECT_EQ(ReadBytes(target_), kOld);
 }
 
-// No new file can be made beside the target: a read-only folder, or for
-// root, whom permissions do not bind, no free file descriptor.
-TEST_F(SaveCase, FolderThatTakesNoNewFileLeavesThePreviousFile)
+// No new file can be made beside the target for a cause other than the
+// folder's permission (no free file descriptor): the save fails and the
+// previous file stays as it was.
+TEST_F(SaveCase, TemporaryThatCannotBeMadeLeavesThePreviousFile)
 {
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    FileResult r;
-    if (::geteuid() != 0) {
-        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-        r = SaveCaseFile(target_, fields_, Edition::English);
-    } else {
-        // The code page conversion loads its tables on first use, which
-        // needs files of its own; a running program has long done so.
-        platform::ToAnsi("");
-        // The lowest free descriptor becomes the limit, so the next open fails.
-        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(lowest, 0);
-        ::close(lowest);
-        rlimit none = old;
-        none.rlim_cur = static_cast<rlim_t>(lowest);
-        const int lowered = ::setrlimit(RLIMIT_NOFILE, &none);
-        r = SaveCaseFile(target_, fields_, Edition::English);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
-        ASSERT_EQ(lowered, 0);
-    }
+    // The code page conversion loads its tables on first use, which needs
+    // files of its own; a running program has long done so.
+    platform::ToAnsi("");
+    // The lowest free descriptor becomes the limit, so the next open fails.
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowest);
+    const int lowered = ::setrlimit(RLIMIT_NOFILE, &none);
+    const FileResult r = SaveCaseFile(target_, fields_, Edition::English);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_EQ(lowered, 0);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find(target_), std::string::npos);
+    EXPECT_EQ(r.message, "Cannot save the file: " + target_ + "\nThe file could not be written.");
     EXPECT_EQ(ReadBytes(target_), kOld);
+    ExpectOnlyTarget();
+}
+
+// A folder that takes no new file (one the user may not write): a case file
+// the user may write there is written in place with nothing said; a new name
+// there is refused naming the folder; an in-place write that fails is told
+// with its cause and puts the previous content back. A sticky folder lets no
+// new file take the place of another owner's file that the user may write:
+// that file too is written in place.
+TEST_F(SaveCase, FolderThatTakesNoNewFile)
+{
+    const std::string fresh = (dir_ / "new.WEA").string();
+    const std::string folder = dir_.string();
+    struct Case {
+        const char* name;
+        std::string path;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool usersFile;   // else, as root, root's own
+        rlim_t sizeLimit; // 0: none
+        std::string zh;   // the cause; empty when saved
+        std::string en;
+    };
+    const Case cases[] = {
+        {"existing file in place", target_, 0555, 0644, true, 0, "", ""},
+        {"new name", fresh, 0555, 0644, true, 0, "資料夾「" + folder + "」不允許您在其中建立新檔案。",
+         "The folder " + folder + " does not let you create new files in it."},
+        {"in-place write cut short", target_, 0555, 0644, true, 100, "檔案超過系統允許的大小。",
+         "The file is larger than the system allows."},
+        {"another owner's file in a sticky folder", target_, 01777, 0666, false, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        for (const Edition edition : {Edition::Chinese, Edition::English}) {
+            SCOPED_TRACE(std::string(c.name) + (edition == Edition::Chinese ? " zh" : " en"));
+            fs::remove(target_);
+            std::ofstream(target_, std::ios::binary) << kOld;
+            ::chmod(target_.c_str(), c.fileMode);
+            ::chmod(dir_.c_str(), c.folderMode);
+            const std::string cause = edition == Edition::Chinese ? c.zh : c.en;
+            const std::string expected =
+                cause.empty() ? ""
+                              : (edition == Edition::Chinese ? "無法儲存檔案：" : "Cannot save the file: ") + c.path +
+                                    "\n" + cause;
+            // For root: a folder of root's holding a file of the user's (or
+            // of root's).
+            std::vector<std::string> owned;
+            if (c.usersFile) owned.push_back(target_);
+            const bool asExpected = AsOrdinaryUser(owned, [&] {
+                std::optional<FileSizeLimit> limit;
+                if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+                const FileResult r = SaveCaseFile(c.path, fields_, edition);
+                if (r.ok == cause.empty() && r.message == expected) return true;
+                std::cerr << "saved: " << r.ok << " message: " << r.message << "\n";
+                return false;
+            });
+            ::chmod(dir_.c_str(), 0700);
+            EXPECT_TRUE(asExpected);
+            const bool saved = cause.empty();
+            EXPECT_EQ(ReadBytes(target_),
+                      saved ? platform::ToCrLf(platform::ToAnsi(CaseFileText(fields_, edition))) : kOld);
+            struct stat st {};
+            ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+            if (!c.usersFile) {
+                EXPECT_EQ(st.st_uid, ::geteuid());
+            }
+            ExpectOnlyTarget();
+        }
+    }
 }
 
 // A disk that fills up in the middle of the write: the old file stays whole
@@ -252,8 +318,8 @@ TEST_F(SaveCase, FileThatMayNotBeWrittenIsNotReplaced)
     const std::string target = target_;
     const bool refused = AsOrdinaryUser({dir_.string(), target}, [&] {
         const FileResult r = SaveCaseFile(target, fields_, Edition::English);
-        return !r.ok && r.message == "Cannot save the file: " + target +
-                                         "\nYou do not have permission to write this file or folder.";
+        return !r.ok &&
+               r.message == "Cannot save the file: " + target + "\nYou do not have permission to write this file.";
     });
     EXPECT_TRUE(refused);
     EXPECT_EQ(ReadBytes(target_), kOld);

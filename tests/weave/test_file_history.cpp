@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace weave::history;
 namespace fs = std::filesystem;
@@ -330,6 +331,40 @@ TEST_F(HistoryFile, ReadOnlyFileIsLeftAsItIs)
     ::chmod(ini_.c_str(), 0444);
     EXPECT_EQ(WriteHistoryFile(ini_.string(), Make({"/a/A.WEA"}), WriteForm::Exit), WriteResult::ReadOnly);
     EXPECT_EQ(ReadAll(ini_), "old??");
+}
+
+// A history file this user may not write is left as it is, with its owner,
+// though the folder would let a new file take its place: the user decides by
+// what this user may do, not by the mode bits alone.
+TEST_F(HistoryFile, FileThisUserMayNotWriteIsLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool theUsers; // else root's, when the tests run as root
+    };
+    std::vector<Case> cases = {{"its owner may not write it", 0466, true}};
+    if (::geteuid() == 0) cases.push_back({"another user's, mode 644", 0644, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(ini_);
+        Put(ini_, "old??");
+        ::chmod(ini_.c_str(), c.mode);
+        std::vector<std::string> owned = {dir_.string()};
+        if (c.theUsers) owned.push_back(ini_.string());
+        const bool left = AsOrdinaryUser(owned, [this] {
+            return WriteHistoryFile(ini_.string(), Make({"/a/A.WEA"}), WriteForm::Exit) == WriteResult::ReadOnly;
+        });
+        EXPECT_TRUE(left);
+        EXPECT_EQ(ReadAll(ini_), "old??");
+        struct stat st {};
+        ASSERT_EQ(::stat(ini_.c_str(), &st), 0);
+        if (!c.theUsers) {
+            EXPECT_EQ(st.st_uid, 0u);
+        }
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(Entries(), 1u);
+    }
 }
 
 // A folder that takes no new file beside the history: the file is written

@@ -11,16 +11,31 @@ namespace platform {
 enum class ReplaceMode {
     // Nothing but a complete file ever takes the target's place.
     Atomic,
-    // When the folder takes no new file, the existing target is written
-    // in place instead (the content is then lost if that write fails).
+    // When the folder takes no new file (or lets none take the target's
+    // place), the existing target is written in place instead. Its old
+    // content is written back when the new one cannot be written whole.
     InPlaceWhenFolderRefuses,
+};
+
+// Where a replacement failed.
+enum class ReplaceFailedAt {
+    NewFile, // making, writing or renaming the new file in the target's folder
+    Target,  // writing the target itself in place
 };
 
 // Writes bytes as the whole content of target (a path of the file itself,
 // not of a link to it). An existing target keeps its permissions. The
 // temporary file has a short hidden name (".~" and a number), so a target
 // whose name is as long as the file system allows can be replaced too; it
-// never stays behind. Returns 0, or the errno of the step that failed.
-int ReplaceFile(const std::string& target, std::string_view bytes, ReplaceMode mode = ReplaceMode::Atomic);
+// never stays behind. Returns 0, or the errno of the step that failed; that
+// step goes to *failedAt when given.
+int ReplaceFile(const std::string& target, std::string_view bytes, ReplaceMode mode = ReplaceMode::Atomic,
+                ReplaceFailedAt* failedAt = nullptr);
+
+// Whether this user may write the existing regular file at path, decided by
+// the effective ids: 0 when so (or when there is no such file), EROFS for a
+// file without any write bit (read-only for root too), else the errno of the
+// access test.
+int RefusesWriting(const std::string& path);
 
 } // namespace platform
