@@ -124,6 +124,7 @@ private:
     void EnterPath(int column);
     void ReadChosenPath(int column, const QString& path);
     void RefuseCase(weave::CaseReadError error, const QString& path);
+    void RefuseCase(const weave::CaseReadResult& refused, const QString& path);
     void CheckPairs(int column);
     void CheckPair(int a, int b);
     void SetAllChecked(bool checked);
