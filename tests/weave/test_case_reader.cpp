@@ -390,7 +390,8 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
         {"q not a number", {{20, "0  NaN  0  0"}}, {}, 20, "NaN"},
     };
     TempDir tmp;
-    for (const auto& c : cases) {
+    // A failed assertion ends only its own case.
+    const auto check = [&tmp](const auto& c) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> lines = FreshLines();
         for (const auto& [line, text] : c.edits)
@@ -442,7 +443,7 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
             EXPECT_NE(CaseReadMessage(comparison, Edition::Chinese, path)
                           .find("第 " + std::to_string(c.refusedLine) + " 行的值 '" + c.refusedValue + "'"),
                       std::string::npos);
-            continue;
+            return;
         }
         ASSERT_TRUE(comparison);
         EXPECT_EQ(compared.CaseAnaType[0], 1);
@@ -453,7 +454,9 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
         if (box) {
             EXPECT_EQ(box->text, CaseFindingsBox(window.findings, Edition::Chinese, CaseReader::Analysis)->text);
         }
-    }
+    };
+    for (const auto& c : cases)
+        check(c);
 }
 
 // A file that ends before line 40 is read as far as it goes and told: where
@@ -552,7 +555,7 @@ TEST(CaseValueChecks, FilesCutShortAreTold)
                 }
             }
             const std::optional<Box> box = CaseFindingsBox(r.findings, edition, CaseReader::Analysis);
-            ASSERT_EQ(box.has_value(), c.endsAt > 0);
+            EXPECT_EQ(box.has_value(), c.endsAt > 0);
             const char* text = edition == Edition::Chinese ? c.zh : c.en;
             if (box && text) {
                 EXPECT_EQ(box->text, text);
@@ -567,7 +570,7 @@ TEST(CaseValueChecks, FilesCutShortAreTold)
         ASSERT_TRUE(comparison);
         EXPECT_EQ(comparison.findings.endsAtLine, c.endsAt);
         const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
-        ASSERT_EQ(box.has_value(), c.endsAt > 0);
+        EXPECT_EQ(box.has_value(), c.endsAt > 0);
         if (box) {
             EXPECT_EQ(box->text, c.zhCompare);
         }
@@ -576,8 +579,9 @@ TEST(CaseValueChecks, FilesCutShortAreTold)
     const CaseReadResult typeOnly = ParseCaseLines({"1"}, Edition::English, Start(Edition::English));
     const std::string begins = "The file ends at line 1.\nThese values are not in the file and keep the values of "
                                "a new case:\nAnalysis Title; Analyst; Agency or Company; Date Performed; ";
-    EXPECT_EQ(CaseFindingsBox(typeOnly.findings, Edition::English, CaseReader::Analysis)->text.substr(0, begins.size()),
-              begins);
+    const std::optional<Box> typeBox = CaseFindingsBox(typeOnly.findings, Edition::English, CaseReader::Analysis);
+    ASSERT_TRUE(typeBox);
+    EXPECT_EQ(typeBox->text.substr(0, begins.size()), begins);
 }
 
 // Files the programs write, every golden case among them, are read without
