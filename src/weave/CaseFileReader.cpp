@@ -474,7 +474,7 @@ std::string MissingNames(const std::vector<size_t>& missing, Edition edition, co
             while (rowEnd < end && sameRow(table[missing[rowEnd]]))
                 ++rowEnd;
             std::string name = row.rowLabels ? (FieldNames(edition).*row.rowLabels)[static_cast<size_t>(row.cls)]
-                                            : FieldNames(edition).*row.label;
+                                             : FieldNames(edition).*row.label;
             // Part of a row: the movements it lacks.
             if (static_cast<long>(rowEnd - j) != countOf(sameRow)) {
                 for (size_t m = j; m < rowEnd; ++m)
