@@ -4,6 +4,7 @@
 #include "weave/CaseFieldTable.h"
 #include "weave/CaseFile.h"
 #include "weave/CaseFileReader.h"
+#include "weave/Compare.h"
 #include "weave/FormTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Convert.h"
@@ -47,7 +48,8 @@ std::string CheckCaseFile(std::string_view bytes, Edition edition)
     if (CaseFindingsBox(first.findings, edition, CaseReader::Analysis).has_value() != first.findings.Any())
         return "findings without a box, or a box without findings";
     // The comparison refuses no file that the window opens.
-    if (edition == Edition::Chinese && !CheckFileValues(TakeFileValues(lines.lines, kChineseCaseLines), 12))
+    if (edition == Edition::Chinese &&
+        !CheckFileValues(TakeFileValues(lines.lines, kChineseCaseLines), kFirstComparedLine))
         return "the comparison refuses a file the window opens";
     // What the reader took is written; that text is read without error, and
     // after a few rounds reading and writing change nothing. (A file the
