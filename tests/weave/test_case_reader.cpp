@@ -466,70 +466,71 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
 TEST(CaseValueChecks, FilesCutShortAreTold)
 {
     const std::string whole = ReadBytes(kGolden + "/calc_zh/expected.WEA");
-    const size_t line18 = [&whole] {
+    // Where line n of the whole file begins.
+    const auto lineStart = [&whole](int n) {
         size_t at = 0;
-        for (int n = 1; n < 18; ++n)
+        for (int k = 1; k < n; ++k)
             at = whole.find('\n', at) + 1;
         return at;
-    }();
-    ASSERT_EQ(whole.substr(line18, 10), "1800  1500");
-    const std::string fortyLines = [&whole] {
-        size_t at = 0;
-        for (int n = 1; n <= 40; ++n)
-            at = whole.find('\n', at) + 1;
-        return whole.substr(0, at);
-    }();
-    const std::string thirtyNine = fortyLines.substr(0, fortyLines.rfind('\n', fortyLines.size() - 2) + 1);
+    };
+    ASSERT_EQ(whole.substr(lineStart(18), 10), "1800  1500");
+    ASSERT_EQ(whole.substr(lineStart(22), 11), "5  10  5  5");
+    const std::string fortyLines = whole.substr(0, lineStart(41));
+    const std::string thirtyNine = whole.substr(0, lineStart(40));
+
+    const std::string keptZh = "\n下列數值不在檔案中，保留新案例的值：\n";
+    const std::string emptyZh = "\n下列數值不在檔案中，比較時留空：\n";
+    const std::string keptEn = "\nThese values are not in the file and keep the values of a new case:\n";
+    const std::string afterFlowZh = "尖峰小時係數(PHF)；尖峰15分鐘流率(q)；車種比例；";
+    const std::string demandZh = "尖峰小時流率(Q)；" + afterFlowZh;
+    const std::string afterMixZh =
+        "車種小客車當量值；車種調整因素(fhv)；尖峰15分鐘單方向對等流率(V)；運轉型態；交織車流平均行車速率；"
+        "非交織車流平均行車速率；交織車流密度；非交織車流密度；交織車流服務水準；非交織車流服務水準；"
+        "平均行車速率(S)；服務水準(LOS)；基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)";
+    const std::string afterMixEn =
+        "PCE; Vehicle Type Adj. Factor(fhv); Peak 15-min Equ. Passenger Car Flow Rate(V); Operation Type; "
+        "Weaving Flow Avg. Travel Speed; Non-Weaving Flow Avg. Travel Speed; Weaving Flow Density; "
+        "Non-Weaving Flow Density; Weaving Flow LOS; Non-Weaving Flow LOS; Avg. Travel Speed(S); "
+        "Level Of Service(LOS); Peak 15-min Flow Rate under Basic Conditions";
+    const std::string geometryZh =
+        "單向車道數(N)；交織路段長度；車道寬；橫向淨距；障礙物；地形；坡度；行車速限；自由速率(FF)；";
 
     const struct {
         const char* what;
         std::string bytes;
         int endsAt;     // 0: no finding; -1: refused
-        const char* zh; // the box's text in the analysis window of Pellworth
-        const char* zhCompare;
-        const char* en;
+        std::string zh; // the box's text in the analysis window of Pellworth; empty: not checked
+        std::string zhCompare;
+        std::string en;
     } cases[] = {
-        {"cut in line 18", whole.substr(0, line18 + 8), 18,
-         "檔案在第 18 行就結束了。\n下列數值不在檔案中，保留新案例的值：\n"
-         "尖峰小時流率(Q) A-D、B-C；尖峰小時係數(PHF)；尖峰15分鐘流率(q)；車種比例；車種小客車當量值；"
-         "車種調整因素(fhv)；尖峰15分鐘單方向對等流率(V)；運轉型態；交織車流平均行車速率；非交織車流平均行車速率；"
-         "交織車流密度；非交織車流密度；交織車流服務水準；非交織車流服務水準；平均行車速率(S)；服務水準(LOS)；"
-         "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
-         "檔案在第 18 行就結束了。\n下列數值不在檔案中，比較時留空：\n"
-         "尖峰小時流率(Q) A-D、B-C；尖峰小時係數(PHF)；尖峰15分鐘流率(q)；車種比例；車種小客車當量值；"
-         "車種調整因素(fhv)；尖峰15分鐘單方向對等流率(V)；運轉型態；交織車流平均行車速率；非交織車流平均行車速率；"
-         "交織車流密度；非交織車流密度；交織車流服務水準；非交織車流服務水準；平均行車速率(S)；服務水準(LOS)；"
-         "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
-         "The file ends at line 18.\nThese values are not in the file and keep the values of a new case:\n"
-         "Peak Hour Flow Rate(Q) A-D, B-C; Peak Hour Factor(PHF); Peak 15-min Flow Rate(q); % of Vehicle Type; PCE; "
-         "Vehicle Type Adj. Factor(fhv); Peak 15-min Equ. Passenger Car Flow Rate(V); Operation Type; "
-         "Weaving Flow Avg. Travel Speed; Non-Weaving Flow Avg. Travel Speed; Weaving Flow Density; "
-         "Non-Weaving Flow Density; Weaving Flow LOS; Non-Weaving Flow LOS; Avg. Travel Speed(S); "
-         "Level Of Service(LOS); Peak 15-min Flow Rate under Basic Conditions"},
+        {"cut in line 18", whole.substr(0, lineStart(18) + 8), 18,
+         "檔案在第 18 行就結束了。" + keptZh + "尖峰小時流率(Q) A-D、B-C；" + afterFlowZh + afterMixZh,
+         "檔案在第 18 行就結束了。" + emptyZh + "尖峰小時流率(Q) A-D、B-C；" + afterFlowZh + afterMixZh,
+         "The file ends at line 18." + keptEn +
+             "Peak Hour Flow Rate(Q) A-D, B-C; Peak Hour Factor(PHF); Peak 15-min Flow Rate(q); % of Vehicle Type; " +
+             afterMixEn},
+        // The mix's bus row loses its last two values, the rows after it all.
+        {"cut in line 22", whole.substr(0, lineStart(22) + 5), 22,
+         "檔案在第 22 行就結束了。" + keptZh + "大客車比例 A-D、B-C；大貨車比例；聯結車比例；" + afterMixZh,
+         "檔案在第 22 行就結束了。" + emptyZh + "大客車比例 A-D、B-C；大貨車比例；聯結車比例；" + afterMixZh,
+         "The file ends at line 22." + keptEn + "% of BUS A-D, B-C; % of TRUCK; % of TRAILER; " + afterMixEn},
         {"only the type code", "2\r\n", 1,
-         "檔案在第 1 行就結束了。\n下列數值不在檔案中，保留新案例的值：\n"
-         "分析標題；分析人員；機關/公司；時間；分析時段；路線/方向；路段名稱；業主；分析年期；計畫概述；"
-         "單向車道數(N)；交織路段長度；車道寬；橫向淨距；障礙物；地形；坡度；行車速限；自由速率(FF)；"
-         "尖峰小時流率(Q)；尖峰小時係數(PHF)；尖峰15分鐘流率(q)；車種比例；車種小客車當量值；車種調整因素(fhv)；"
-         "尖峰15分鐘單方向對等流率(V)；運轉型態；交織車流平均行車速率；非交織車流平均行車速率；交織車流密度；"
-         "非交織車流密度；交織車流服務水準；非交織車流服務水準；平均行車速率(S)；服務水準(LOS)；"
-         "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
-         "檔案在第 1 行就結束了。\n下列數值不在檔案中，比較時留空：\n"
-         "單向車道數(N)；交織路段長度；車道寬；橫向淨距；障礙物；地形；坡度；行車速限；自由速率(FF)；"
-         "尖峰小時流率(Q)；尖峰小時係數(PHF)；尖峰15分鐘流率(q)；車種比例；車種小客車當量值；車種調整因素(fhv)；"
-         "尖峰15分鐘單方向對等流率(V)；運轉型態；交織車流平均行車速率；非交織車流平均行車速率；交織車流密度；"
-         "非交織車流密度；交織車流服務水準；非交織車流服務水準；平均行車速率(S)；服務水準(LOS)；"
-         "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
-         nullptr},
+         "檔案在第 1 行就結束了。" + keptZh +
+             "分析標題；分析人員；機關/公司；時間；分析時段；路線/方向；路段名稱；業主；分析年期；計畫概述；" +
+             geometryZh + demandZh + afterMixZh,
+         "檔案在第 1 行就結束了。" + emptyZh + geometryZh + demandZh + afterMixZh,
+         "The file ends at line 1." + keptEn +
+             "Analysis Title; Analyst; Agency or Company; Date Performed; Analysis Time Period; Weaving Segment; "
+             "Freeway/Direction; Client; Analysis Year; Project Abstract; No. of Lanes(N); Weaving Segment Length(L); "
+             "Lane Width; Lateral Clearance; Barrier; Terrain; Percent Grade; Speed Limit; Free-Flow Speed(FFS); "
+             "Peak Hour Flow Rate(Q); Peak Hour Factor(PHF); Peak 15-min Flow Rate(q); % of Vehicle Type; " +
+             afterMixEn},
         {"one line short of an enPellworth file", thirtyNine, 39,
-         "檔案在第 39 行就結束了。\n下列數值不在檔案中，保留新案例的值：\n"
-         "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
-         "檔案在第 39 行就結束了。\n下列數值不在檔案中，比較時留空：\n"
-         "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
-         "The file ends at line 39.\nThese values are not in the file and keep the values of a new case:\n"
-         "Peak 15-min Flow Rate under Basic Conditions"},
-        {"an enPellworth file", fortyLines, 0, nullptr, nullptr, nullptr},
-        {"empty", "", -1, nullptr, nullptr, nullptr},
+         "檔案在第 39 行就結束了。" + keptZh + "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
+         "檔案在第 39 行就結束了。" + emptyZh + "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
+         "The file ends at line 39." + keptEn + "Peak 15-min Flow Rate under Basic Conditions"},
+        {"an enPellworth file", fortyLines, 0, "", "", ""},
+        {"empty", "", -1, "", "", ""},
     };
     TempDir tmp;
     for (const auto& c : cases) {
@@ -556,9 +557,8 @@ TEST(CaseValueChecks, FilesCutShortAreTold)
             }
             const std::optional<Box> box = CaseFindingsBox(r.findings, edition, CaseReader::Analysis);
             EXPECT_EQ(box.has_value(), c.endsAt > 0);
-            const char* text = edition == Edition::Chinese ? c.zh : c.en;
-            if (box && text) {
-                EXPECT_EQ(box->text, text);
+            if (box) {
+                EXPECT_EQ(box->text, edition == Edition::Chinese ? c.zh : c.en);
             }
         }
         CompareValues compared;
@@ -575,13 +575,10 @@ TEST(CaseValueChecks, FilesCutShortAreTold)
             EXPECT_EQ(box->text, c.zhCompare);
         }
     }
-    // The English box for a file of the type code alone begins alike.
-    const CaseReadResult typeOnly = ParseCaseLines({"1"}, Edition::English, Start(Edition::English));
-    const std::string begins = "The file ends at line 1.\nThese values are not in the file and keep the values of "
-                               "a new case:\nAnalysis Title; Analyst; Agency or Company; Date Performed; ";
-    const std::optional<Box> typeBox = CaseFindingsBox(typeOnly.findings, Edition::English, CaseReader::Analysis);
-    ASSERT_TRUE(typeBox);
-    EXPECT_EQ(typeBox->text.substr(0, begins.size()), begins);
+    // Every field has its name in both programs' words.
+    for (const FieldSpec& spec : CaseFieldTable())
+        for (const Edition edition : {Edition::Chinese, Edition::English})
+            EXPECT_FALSE(FieldName(spec, edition).empty()) << spec.key;
 }
 
 // Files the programs write, every golden case among them, are read without
