@@ -269,6 +269,11 @@ void TCompareForm::RefuseCase(weave::CaseReadError error, const QString& path)
 {
     weave::CaseReadResult refused;
     refused.error = error;
+    RefuseCase(refused, path);
+}
+
+void TCompareForm::RefuseCase(const weave::CaseReadResult& refused, const QString& path)
+{
     platform::Dialogs& dialogs = *options_.services.dialogs;
     dialogs.MessageBeep(platform::MB_ICONSTOP);
     const std::string text = weave::CaseReadMessage(refused, weave::Edition::Chinese, LocalPath(path));
@@ -279,15 +284,23 @@ void TCompareForm::RefuseCase(weave::CaseReadError error, const QString& path)
 bool TCompareForm::ReadCompareCase(int column, const QString& path)
 {
     if (column < 1 || column > weave::kCompareCases) return false;
-    const weave::CaseReadError error = weave::ReadCompareCase(CaseValues, column - 1, LocalPath(path));
-    if (error != weave::CaseReadError::None) {
-        RefuseCase(error, path);
+    const weave::CaseReadResult read = weave::ReadCompareCase(CaseValues, column - 1, LocalPath(path));
+    if (!read) {
+        RefuseCase(read, path);
         return false;
     }
     readPaths_[static_cast<size_t>(column - 1)] = path;
     reads_[static_cast<size_t>(column - 1)] = ++readCount_;
     FileEdit(column)->setText(path);
     options_.services.dialogs->RememberCaseFile(path);
+    // Values no field accepts, or a file cut short: the column holds what
+    // the file holds, and the user hears what to check.
+    if (const auto box =
+            weave::CaseFindingsBox(read.findings, weave::Edition::Chinese, weave::CaseReader::Comparison)) {
+        options_.services.dialogs->MessageBeep(platform::MB_ICONEXCLAMATION);
+        options_.services.dialogs->MessageBox(QString::fromStdString(box->text), QString::fromStdString(box->caption),
+                                              box->flags);
+    }
     return true;
 }
 

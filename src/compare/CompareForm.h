@@ -138,6 +138,7 @@ private:
     bool MakePage();
     void PrintPage();
     void RefuseCase(weave::CaseReadError error, const QString& path);
+    void RefuseCase(const weave::CaseReadResult& refused, const QString& path);
     void CheckPairs(int column);
     void CheckPair(int a, int b);
     void SetAllChecked(bool checked);

@@ -71,6 +71,12 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         dialogs.MessageBox(platform::Utf8(t.dateBefore) + platform::FromStd(read.fields.date) + platform::Utf8(t.dateAfter),
                            platform::Utf8(t.warningCaption), platform::MB_ICONEXCLAMATION);
     }
+    // Values no field accepts, or a file cut short: the case stands as read,
+    // and the user hears what to check.
+    if (const auto box = weave::CaseFindingsBox(read.findings, edition, weave::CaseReader::Analysis)) {
+        dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
+        dialogs.MessageBox(platform::FromStd(box->text), platform::FromStd(box->caption), box->flags);
+    }
     BringForward(child->subWindow());
     return Opened;
 }

@@ -3,11 +3,14 @@
 namespace weave {
 namespace {
 
-FieldSpec Text(const char* key, std::string CaseFields::*member, int line, FileForm form, bool tracked = false,
-               bool input = false)
+using Names = CaseFieldNames;
+
+FieldSpec Text(const char* key, std::string CaseFields::*member, const char* Names::*name, int line, FileForm form,
+               bool tracked = false, bool input = false)
 {
     FieldSpec s{key};
     s.text = member;
+    s.label = name;
     s.line = line;
     s.form = form;
     s.tracked = tracked;
@@ -23,53 +26,66 @@ std::vector<FieldSpec> Build()
         FieldSpec s{"anaType"};
         s.kind = FieldKind::Number;
         s.number = &F::anaType;
+        s.label = &Names::anaType;
         s.line = 1;
         t.push_back(s);
     }
-    t.push_back(Text("title", &F::title, 2, FileForm::Plain));
-    t.push_back(Text("anaman", &F::anaman, 3, FileForm::EmptyMark, true, true));
-    t.push_back(Text("compan", &F::compan, 4, FileForm::EmptyMark, true, true));
+    t.push_back(Text("title", &F::title, &Names::title, 2, FileForm::Plain));
+    t.push_back(Text("anaman", &F::anaman, &Names::anaman, 3, FileForm::EmptyMark, true, true));
+    t.push_back(Text("compan", &F::compan, &Names::compan, 4, FileForm::EmptyMark, true, true));
     {
-        FieldSpec s = Text("date", &F::date, 5, FileForm::Plain, false, true);
+        FieldSpec s = Text("date", &F::date, &Names::date, 5, FileForm::Plain, false, true);
         s.kind = FieldKind::Date;
         t.push_back(s);
     }
     int line = 6;
-    for (auto [key, member] : {std::pair{"anatime", &F::anatime}, std::pair{"FD", &F::FD},
-                               std::pair{"junction", &F::junction}, std::pair{"jurisdict", &F::jurisdict},
-                               std::pair{"anayear", &F::anayear}, std::pair{"prodescript", &F::prodescript}})
-        t.push_back(Text(key, member, line++, FileForm::EmptyMark, true, true));
+    struct Described {
+        const char* key;
+        std::string F::*member;
+        const char* Names::*name;
+    };
+    for (const Described& d :
+         {Described{"anatime", &F::anatime, &Names::anatime}, Described{"FD", &F::FD, &Names::FD},
+          Described{"junction", &F::junction, &Names::junction},
+          Described{"jurisdict", &F::jurisdict, &Names::jurisdict}, Described{"anayear", &F::anayear, &Names::anayear},
+          Described{"prodescript", &F::prodescript, &Names::prodescript}})
+        t.push_back(Text(d.key, d.member, d.name, line++, FileForm::EmptyMark, true, true));
 
-    auto geometry = [&](const char* key, std::string F::*member, int ln, int slot, bool tracked, Numeric numeric) {
-        FieldSpec s = Text(key, member, ln, FileForm::Plain, tracked, true);
+    auto geometry = [&](const char* key, std::string F::*member, const char* Names::*name, int ln, int slot,
+                        bool tracked, Numeric numeric, InputField rule) {
+        FieldSpec s = Text(key, member, name, ln, FileForm::Plain, tracked, true);
         s.slot = slot;
         s.numeric = numeric;
+        s.rule = rule;
         t.push_back(s);
     };
-    geometry("nlan", &F::nlan, 12, 0, true, Numeric::Whole);
-    geometry("wvlen", &F::wvlen, 12, 1, true, Numeric::Whole);
-    geometry("width", &F::width, 13, 0, true, Numeric::Decimal);
-    geometry("cross", &F::cross, 13, 1, true, Numeric::Decimal);
-    auto index = [&](const char* key, int F::*member, int ln) {
+    geometry("nlan", &F::nlan, &Names::nlan, 12, 0, true, Numeric::Whole, InputField::Lanes);
+    geometry("wvlen", &F::wvlen, &Names::wvlen, 12, 1, true, Numeric::Whole, InputField::WvLen);
+    geometry("width", &F::width, &Names::width, 13, 0, true, Numeric::Decimal, InputField::Width);
+    geometry("cross", &F::cross, &Names::cross, 13, 1, true, Numeric::Decimal, InputField::Cross);
+    auto index = [&](const char* key, int F::*member, const char* Names::*name, int ln) {
         FieldSpec s{key};
         s.kind = FieldKind::Index;
         s.number = member;
+        s.label = name;
         s.line = ln;
         s.form = FileForm::Flag01;
         s.input = true;
         t.push_back(s);
     };
-    index("obs", &F::obs, 14);
-    index("terr", &F::terr, 15);
-    geometry("grad", &F::grad, 16, 0, true, Numeric::Decimal);
-    geometry("limit", &F::limit, 16, 1, false, Numeric::No);
-    t.push_back(Text("fsp", &F::fsp, 17, FileForm::Blank));
+    index("obs", &F::obs, &Names::obs, 14);
+    index("terr", &F::terr, &Names::terr, 15);
+    geometry("grad", &F::grad, &Names::grad, 16, 0, true, Numeric::Decimal, InputField::Grade);
+    geometry("limit", &F::limit, &Names::limit, 16, 1, false, Numeric::No, InputField::Limit);
+    t.push_back(Text("fsp", &F::fsp, &Names::fsp, 17, FileForm::Blank));
 
-    auto row = [&](const char* key, Row4 F::*member, int ln, bool tracked, bool input, bool output,
-                   Numeric numeric) {
+    auto row = [&](const char* key, Row4 F::*member, const char* Names::*name, int ln, bool tracked, bool input,
+                   bool output, Numeric numeric, std::optional<InputField> rule) {
         for (int m = 0; m < kMovements; ++m) {
             FieldSpec s{key};
             s.row = member;
+            s.label = name;
+            s.rule = rule;
             s.mov = m;
             s.line = ln;
             s.slot = m;
@@ -80,11 +96,15 @@ std::vector<FieldSpec> Build()
             t.push_back(s);
         }
     };
-    auto grid = [&](const char* key, std::array<Row4, kClasses> F::*member, int firstLine, bool tracked, bool input) {
+    auto grid = [&](const char* key, std::array<Row4, kClasses> F::*member, const char* Names::*name,
+                    std::array<const char*, kClasses> Names::*rowNames, int firstLine, bool tracked, bool input) {
         for (int c = 0; c < kClasses; ++c) {
             for (int m = 0; m < kMovements; ++m) {
                 FieldSpec s{key};
                 s.grid = member;
+                s.label = name;
+                s.rowLabels = rowNames;
+                if (input) s.rule = InputField::Share;
                 s.cls = c;
                 s.mov = m;
                 s.line = firstLine + c;
@@ -97,27 +117,27 @@ std::vector<FieldSpec> Build()
             }
         }
     };
-    row("flow", &F::flow, 18, true, true, false, Numeric::Decimal);
-    row("PHF", &F::PHF, 19, true, true, false, Numeric::Decimal);
-    row("p15flow", &F::p15flow, 20, true, true, false, Numeric::No);
-    grid("percent", &F::percent, 21, true, true);
-    grid("pcu", &F::pcu, 25, false, false);
-    row("fhv", &F::fhv, 29, true, true, true, Numeric::Decimal);
-    row("eqflow", &F::eqflow, 30, false, false, true, Numeric::No);
+    row("flow", &F::flow, &Names::flow, 18, true, true, false, Numeric::Decimal, InputField::Flow);
+    row("PHF", &F::PHF, &Names::PHF, 19, true, true, false, Numeric::Decimal, InputField::PHF);
+    row("p15flow", &F::p15flow, &Names::p15flow, 20, true, true, false, Numeric::No, InputField::P15Flow);
+    grid("percent", &F::percent, &Names::percent, &Names::percentRows, 21, true, true);
+    grid("pcu", &F::pcu, &Names::pcu, &Names::pcuRows, 25, false, false);
+    row("fhv", &F::fhv, &Names::fhv, 29, true, true, true, Numeric::Decimal, InputField::Fhv);
+    row("eqflow", &F::eqflow, &Names::eqflow, 30, false, false, true, Numeric::No, std::nullopt);
 
     line = 31;
-    for (auto [key, member] :
-         {std::pair{"optype", &F::optype}, std::pair{"wavs", &F::wavs}, std::pair{"nwavs", &F::nwavs},
-          std::pair{"wden", &F::wden}, std::pair{"nwden", &F::nwden}, std::pair{"wlev", &F::wlev},
-          std::pair{"nwlev", &F::nwlev}, std::pair{"awavs", &F::awavs}, std::pair{"awlev", &F::awlev},
-          std::pair{"cap15", &F::cap15}})
-    {
-        FieldSpec s = Text(key, member, line++, FileForm::EmptyMark);
+    for (const Described& d :
+         {Described{"optype", &F::optype, &Names::optype}, Described{"wavs", &F::wavs, &Names::wavs},
+          Described{"nwavs", &F::nwavs, &Names::nwavs}, Described{"wden", &F::wden, &Names::wden},
+          Described{"nwden", &F::nwden, &Names::nwden}, Described{"wlev", &F::wlev, &Names::wlev},
+          Described{"nwlev", &F::nwlev, &Names::nwlev}, Described{"awavs", &F::awavs, &Names::awavs},
+          Described{"awlev", &F::awlev, &Names::awlev}, Described{"cap15", &F::cap15, &Names::cap15}}) {
+        FieldSpec s = Text(d.key, d.member, d.name, line++, FileForm::EmptyMark);
         s.output = true;
         t.push_back(s);
     }
-    for (auto [key, member] : {std::pair{"fw", &F::fw}, std::pair{"awden", &F::awden}}) {
-        FieldSpec s = Text(key, member, line++, FileForm::Plain);
+    for (const Described& d : {Described{"fw", &F::fw, &Names::fw}, Described{"awden", &F::awden, &Names::awden}}) {
+        FieldSpec s = Text(d.key, d.member, d.name, line++, FileForm::Plain);
         s.englishFile = false;
         s.output = true;
         t.push_back(s);
@@ -150,10 +170,17 @@ std::string FieldSpec::ControlName() const
     return name;
 }
 
-std::string FieldSpec::RowKey() const
+std::string FieldName(const FieldSpec& spec, Edition edition)
 {
-    return cls >= 0 ? key + std::to_string(cls) : std::string(key);
+    const CaseFieldNames& names = FieldNames(edition);
+    std::string name = spec.rowLabels && spec.cls >= 0 ? (names.*spec.rowLabels)[static_cast<size_t>(spec.cls)]
+                       : spec.label                    ? names.*spec.label
+                                                       : spec.key;
+    if (spec.mov >= 0) name += std::string(" ") + kMovementNames[static_cast<size_t>(spec.mov)];
+    return name;
 }
+
+std::string FieldSpec::RowKey() const { return cls >= 0 ? key + std::to_string(cls) : std::string(key); }
 
 const std::vector<FieldSpec>& CaseFieldTable()
 {

@@ -6,7 +6,11 @@
 // all walk this table instead of listing the fields again.
 
 #include "weave/CaseFields.h"
+#include "weave/Edition.h"
+#include "weave/FormTexts.h"
+#include "weave/InputRules.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,11 @@ struct FieldSpec {
     int slot = 0;         // place among the line's values
     FileForm form = FileForm::Plain;
     bool englishFile = true; // also in enPellworth's 40-line file
+    // The input rule of a field the user types.
+    std::optional<InputField> rule = std::nullopt;
+    // Its name in messages (CaseFieldNames); a grid cell adds its class row's.
+    const char* CaseFieldNames::*label = nullptr;
+    std::array<const char*, kClasses> CaseFieldNames::*rowLabels = nullptr;
 
     // "edt_flow_2", "edt_percent_1_3", "lab_awden": the object name of the
     // control that shows the field (empty for the type code).
@@ -62,6 +71,11 @@ struct FieldSpec {
 
 // Every field, in case-file order (line, then slot).
 const std::vector<FieldSpec>& CaseFieldTable();
+
+// The name a message gives the field in the edition's words: its label, a
+// grid cell's with its class row and movement ("No. of Lanes(N)",
+// "尖峰小時係數(PHF) A-D", "大客車比例 B-C").
+std::string FieldName(const FieldSpec& spec, Edition edition);
 
 // The field's text in f (Text and Date fields).
 std::string& FieldText(CaseFields& f, const FieldSpec& spec);

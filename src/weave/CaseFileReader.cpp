@@ -5,7 +5,9 @@
 #include "platform/core/Convert.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -64,6 +66,7 @@ CaseReadResult ConversionFailed(int line, std::string value, bool integer)
 // meets it.
 bool Converts(const FieldSpec& spec, const std::string& value)
 {
+    if (spec.rule && NoDoubleHolds(value)) return false;
     if (spec.numeric == Numeric::No) return true;
     if (!UpDownOf(spec) && (TrimBlanks(value).empty() || value == "???")) return true;
     if (spec.numeric == Numeric::Whole) {
@@ -182,34 +185,28 @@ CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string
     return CaseReadError::None;
 }
 
-CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
+FileValues TakeFileValues(const std::vector<std::string>& lines, int lastLine)
 {
-    if (!StartsAsCaseFile(lines)) return Refused(CaseReadError::NotCaseFile);
-    auto line = [&lines](int n) { return LineOf(lines, n); };
-    int code = 0;
-    platform::TryStrToInt(line(1), code);
-
     const std::vector<FieldSpec>& table = CaseFieldTable();
     const std::vector<bool>& split = SplitLines();
-    const int maxLines = edition == Edition::Chinese ? kChineseCaseLines : kEnglishCaseLines;
-    const int last = std::min(static_cast<int>(lines.size()), maxLines);
-
-    CaseReadResult r;
-    r.fields = start;
-    r.present.assign(table.size(), false);
-    std::vector<std::vector<std::string>> values(static_cast<size_t>(last) + 1);
+    FileValues taken;
+    taken.fileLines = static_cast<int>(lines.size());
+    taken.lastLine = lastLine;
+    taken.values.assign(table.size(), std::nullopt);
+    const int last = std::min(taken.fileLines, lastLine);
+    std::vector<std::vector<std::string>> parts(static_cast<size_t>(std::max(last, 0)) + 1);
 
     for (size_t index = 0; index < table.size(); ++index) {
         const FieldSpec& spec = table[index];
         if (spec.line > last) continue;
-        const std::string_view raw = line(spec.line);
+        const std::string_view raw = LineOf(lines, spec.line);
         std::string value;
         if (split[static_cast<size_t>(spec.line)]) {
-            std::vector<std::string>& parts = values[static_cast<size_t>(spec.line)];
-            if (parts.empty()) parts = SplitValues(raw);
+            std::vector<std::string>& values = parts[static_cast<size_t>(spec.line)];
+            if (values.empty()) values = SplitValues(raw);
             // A shorter line leaves the fields of its missing values.
-            if (spec.slot >= static_cast<int>(parts.size())) continue;
-            value = parts[static_cast<size_t>(spec.slot)];
+            if (spec.slot >= static_cast<int>(values.size())) continue;
+            value = values[static_cast<size_t>(spec.slot)];
             // A carriage return ending a value would be taken for a line end
             // once written back: it is no part of any value.
             while (!value.empty() && value.back() == '\r') value.pop_back();
@@ -218,6 +215,103 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
         } else {
             value = std::string(raw);
         }
+        taken.values[index] = std::move(value);
+    }
+    return taken;
+}
+
+bool NoDoubleHolds(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b]))
+        ++b;
+    while (e > b && IsBlank(text[e - 1]))
+        --e;
+    std::string_view t = text.substr(b, e - b);
+    if (platform::IsDecimalNumber(t)) {
+        long double v = 0;
+        // Beyond even extended precision, or beyond a double.
+        return !platform::TryStrToFloat(t, v) || std::fabs(v) > static_cast<long double>(DBL_MAX);
+    }
+    // Infinity and NaN as the C library spells them.
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    std::string word;
+    for (const char c : t)
+        word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return word == "inf" || word == "infinity" || word == "nan" ||
+           (word.size() > 4 && word.compare(0, 4, "nan(") == 0 && word.back() == ')');
+}
+
+namespace {
+
+// A flow rate q that the window computes from the movement's Q and PHF: an
+// accepted Q or PHF, or PHF put back to 0.9, writes q := ⌈Q ÷ PHF⌉, which may
+// exceed the range q accepts when typed.
+bool FollowsFromFlow(const FileValues& taken, int mov, long double q)
+{
+    const std::optional<std::string>* flow = nullptr;
+    const std::optional<std::string>* phf = nullptr;
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].mov != mov) continue;
+        if (std::strcmp(table[i].key, "flow") == 0) flow = &taken.values[i];
+        if (std::strcmp(table[i].key, "PHF") == 0) phf = &taken.values[i];
+    }
+    if (!flow || !phf || !*flow || !*phf) return false;
+    auto same = [q](const std::optional<std::string>& computed) {
+        long double c = 0;
+        return computed && platform::TryStrToFloat(*computed, c) && c == q;
+    };
+    return same(P15FromFlow(**flow, **phf)) || (TrimBlanks(**phf) == "0.9" && same(P15FromDefaultPhf(**flow)));
+}
+
+} // namespace
+
+CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
+{
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    CaseReadResult r;
+    for (size_t i = 0; i < table.size() && i < taken.values.size(); ++i) {
+        const FieldSpec& spec = table[i];
+        const std::optional<std::string>& value = taken.values[i];
+        if (!spec.rule || !value) continue;
+        if (NoDoubleHolds(*value)) return ConversionFailed(spec.line, *value, spec.numeric == Numeric::Whole);
+        if (spec.line < firstLine) continue;
+        // A text that is no number is no matter of range: the reader that
+        // converts the field refuses it, the comparison shows it as it is.
+        long double number = 0;
+        if (!platform::TryStrToFloat(*value, number) || WithinRange(*spec.rule, number)) continue;
+        if (*spec.rule == InputField::P15Flow && FollowsFromFlow(taken, spec.mov, number)) continue;
+        const InputRule& rule = Rule(*spec.rule);
+        r.findings.outOfRange.push_back({i, spec.line, *value, *spec.rule, rule.min, rule.max});
+    }
+    if (taken.fileLines < kEnglishCaseLines) {
+        r.findings.endsAtLine = taken.fileLines;
+        for (size_t i = 0; i < table.size() && i < taken.values.size(); ++i) {
+            const int line = table[i].line;
+            if (line >= firstLine && line <= taken.lastLine && !taken.values[i]) r.findings.missing.push_back(i);
+        }
+    }
+    return r;
+}
+
+CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
+{
+    if (!StartsAsCaseFile(lines)) return Refused(CaseReadError::NotCaseFile);
+    int code = 0;
+    platform::TryStrToInt(LineOf(lines, 1), code);
+
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    const int maxLines = edition == Edition::Chinese ? kChineseCaseLines : kEnglishCaseLines;
+    const FileValues taken = TakeFileValues(lines, maxLines);
+
+    CaseReadResult r;
+    r.fields = start;
+    r.present.assign(table.size(), false);
+    for (size_t index = 0; index < table.size(); ++index) {
+        const FieldSpec& spec = table[index];
+        if (!taken.values[index]) continue;
+        std::string value = *taken.values[index];
 
         switch (spec.kind) {
         case FieldKind::Number:
@@ -252,6 +346,9 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
         }
         r.present[index] = true;
     }
+    // Every value was taken in line order above, so the checks refuse
+    // nothing more here: they only find what the user is told.
+    r.findings = CheckFileValues(taken, 1).findings;
     return r;
 }
 
@@ -263,28 +360,180 @@ CaseReadResult ReadCaseFile(const std::string& path, Edition edition, const Case
     return ParseCaseLines(lines, edition, start);
 }
 
-std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path)
+namespace {
+
+// The reader's messages in each program.
+struct ReaderTexts {
+    const char* cannotOpen;
+    const char* notCaseFile;
+    // Conversion: conversionHead, the path, then lineBefore, the line,
+    // valueBefore, the value, then notInteger or notNumber.
+    const char* conversionHead;
+    const char* lineBefore;
+    const char* valueBefore;
+    const char* notInteger;
+    const char* notNumber;
+    const char* caption;
+    // The findings: outOfRangeHead, then per value lineBefore, the line,
+    // lineAfter, the field's name, nameAfter, the value, rangeBefore, the
+    // least value, rangeTo, the largest, rangeAfter.
+    const char* outOfRangeHead;
+    const char* lineAfter;
+    const char* nameAfter;
+    const char* rangeBefore;
+    const char* rangeTo;
+    const char* rangeAfter;
+    // endsBefore, the line, endsAfter, then the kept or empty text and the
+    // names of the missing values.
+    const char* endsBefore;
+    const char* endsAfter;
+    const char* keptNewValues; // the analysis window: a new window's values stand
+    const char* leftEmpty;     // the comparison: the values stay empty
+    const char* groupSeparator;
+    const char* movementSeparator;
+};
+
+const ReaderTexts kChineseTexts{
+    .cannotOpen = "檔案不存在，無法開啟",
+    .notCaseFile = "檔案格式錯誤，無法開啟",
+    .conversionHead = "檔案格式錯誤，無法開啟\n",
+    .lineBefore = "第 ",
+    .valueBefore = " 行的值 '",
+    .notInteger = "' 不是有效的整數",
+    .notNumber = "' 不是有效的數值",
+    .caption = "錯誤訊息視窗",
+    .outOfRangeHead = "下列數值超出欄位接受的範圍：",
+    .lineAfter = " 行 ",
+    .nameAfter = "：",
+    .rangeBefore = "（接受範圍 ",
+    .rangeTo = " ～ ",
+    .rangeAfter = "）",
+    .endsBefore = "檔案在第 ",
+    .endsAfter = " 行就結束了。",
+    .keptNewValues = "下列數值不在檔案中，保留新案例的值：",
+    .leftEmpty = "下列數值不在檔案中，比較時留空：",
+    .groupSeparator = "；",
+    .movementSeparator = "、",
+};
+
+const ReaderTexts kEnglishTexts{
+    .cannotOpen = "File doesn't exist!Can't open file.",
+    .notCaseFile = "Can't find file or File is unknown type!",
+    .conversionHead = "Can't open file: ",
+    .lineBefore = "Line ",
+    .valueBefore = ": '",
+    .notInteger = "' is not a valid integer value",
+    .notNumber = "' is not a valid floating point value",
+    .caption = "ERROR",
+    .outOfRangeHead = "These values lie outside the range their fields accept:",
+    .lineAfter = ", ",
+    .nameAfter = ": ",
+    .rangeBefore = " (accepted: ",
+    .rangeTo = " to ",
+    .rangeAfter = ")",
+    .endsBefore = "The file ends at line ",
+    .endsAfter = ".",
+    .keptNewValues = "These values are not in the file and keep the values of a new case:",
+    .leftEmpty = "These values are not in the file and stay empty in the comparison:",
+    .groupSeparator = "; ",
+    .movementSeparator = ", ",
+};
+
+const ReaderTexts& TextsOf(Edition edition) { return edition == Edition::Chinese ? kChineseTexts : kEnglishTexts; }
+
+// The names of the missing fields, a group per key: its name alone when the
+// file lacks all of it, else the rows (of a grid) and movements it lacks.
+std::string MissingNames(const std::vector<size_t>& missing, Edition edition, const ReaderTexts& t)
 {
-    const bool zh = edition == Edition::Chinese;
-    switch (result.error) {
-    case CaseReadError::None: return {};
-    case CaseReadError::CannotOpen: return zh ? "檔案不存在，無法開啟" : "File doesn't exist!Can't open file.";
-    case CaseReadError::NotCaseFile: return zh ? "檔案格式錯誤，無法開啟" : "Can't find file or File is unknown type!";
-    case CaseReadError::Conversion: break;
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    auto countOf = [&table](auto same) {
+        return std::count_if(table.begin(), table.end(), [&same](const FieldSpec& s) { return same(s); });
+    };
+    std::string text;
+    auto group = [&text, &t](const std::string& name) {
+        if (!text.empty()) text += t.groupSeparator;
+        text += name;
+    };
+    for (size_t k = 0; k < missing.size();) {
+        const FieldSpec& first = table[missing[k]];
+        auto sameKey = [&first](const FieldSpec& s) { return std::strcmp(s.key, first.key) == 0; };
+        size_t end = k;
+        while (end < missing.size() && sameKey(table[missing[end]]))
+            ++end;
+        if (static_cast<long>(end - k) == countOf(sameKey)) {
+            // All of it: a row or grid by its own name, without movements.
+            group(FieldNames(edition).*first.label);
+            k = end;
+            continue;
+        }
+        // Part of it: per row, its name with the movements it lacks.
+        for (size_t j = k; j < end;) {
+            const FieldSpec& row = table[missing[j]];
+            auto sameRow = [&row, &sameKey](const FieldSpec& s) { return sameKey(s) && s.cls == row.cls; };
+            size_t rowEnd = j;
+            while (rowEnd < end && sameRow(table[missing[rowEnd]]))
+                ++rowEnd;
+            std::string name = row.rowLabels ? (FieldNames(edition).*row.rowLabels)[static_cast<size_t>(row.cls)]
+                                             : FieldNames(edition).*row.label;
+            // Part of a row: the movements it lacks.
+            if (static_cast<long>(rowEnd - j) != countOf(sameRow)) {
+                for (size_t m = j; m < rowEnd; ++m)
+                    name += (m == j ? " " : t.movementSeparator) +
+                            std::string(kMovementNames[static_cast<size_t>(table[missing[m]].mov)]);
+            }
+            group(name);
+            j = rowEnd;
+        }
+        k = end;
     }
-    const std::string line = std::to_string(result.line);
-    // A value of thousands of digits would make the box wider than the screen.
-    const std::string value = ShownValue(result.value);
-    if (zh)
-        return "檔案格式錯誤，無法開啟\n" + path + "\n第 " + line + " 行的值 '" + value + "' 不是有效的" +
-               (result.wantedInteger ? "整數" : "數值");
-    return "Can't open file: " + path + "\nLine " + line + ": '" + value + "' is not a valid " +
-           (result.wantedInteger ? "integer value" : "floating point value");
+    return text;
 }
 
-const char* CaseReadCaption(Edition edition)
+} // namespace
+
+std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path)
 {
-    return edition == Edition::Chinese ? "錯誤訊息視窗" : "ERROR";
+    const ReaderTexts& t = TextsOf(edition);
+    switch (result.error) {
+    case CaseReadError::None:
+        return {};
+    case CaseReadError::CannotOpen:
+        return t.cannotOpen;
+    case CaseReadError::NotCaseFile:
+        return t.notCaseFile;
+    case CaseReadError::Conversion:
+        break;
+    }
+    // A value of thousands of digits would make the box wider than the screen.
+    return t.conversionHead + path + "\n" + t.lineBefore + std::to_string(result.line) + t.valueBefore +
+           ShownValue(result.value) + (result.wantedInteger ? t.notInteger : t.notNumber);
+}
+
+const char* CaseReadCaption(Edition edition) { return TextsOf(edition).caption; }
+
+std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition, CaseReader reader)
+{
+    if (!findings.Any()) return std::nullopt;
+    const ReaderTexts& t = TextsOf(edition);
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    std::string text;
+    if (!findings.outOfRange.empty()) {
+        text += t.outOfRangeHead;
+        for (const OutOfRangeValue& v : findings.outOfRange) {
+            text += std::string("\n") + t.lineBefore + std::to_string(v.line) + t.lineAfter +
+                    FieldName(table[v.field], edition) + t.nameAfter + ShownValue(v.value) + t.rangeBefore +
+                    platform::FormatG(v.min, 6) + t.rangeTo + platform::FormatG(v.max, 6) + t.rangeAfter;
+        }
+    }
+    if (findings.endsAtLine > 0) {
+        if (!text.empty()) text += "\n\n";
+        text += t.endsBefore + std::to_string(findings.endsAtLine) + t.endsAfter;
+        if (!findings.missing.empty()) {
+            text += std::string("\n") + (reader == CaseReader::Analysis ? t.keptNewValues : t.leftEmpty) + "\n" +
+                    MissingNames(findings.missing, edition, t);
+        }
+    }
+    return Box{text, WarningCaption(edition), kBoxWarning};
 }
 
 } // namespace weave

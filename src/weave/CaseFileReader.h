@@ -7,13 +7,40 @@
 #include "weave/CaseFields.h"
 #include "weave/CaseLines.h"
 #include "weave/Edition.h"
+#include "weave/InputRules.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace weave {
+
+// A value of a case file that its field would refuse when typed: a number
+// outside the range of the field's input rule. The case is read with it as
+// it stands, and the user is told.
+struct OutOfRangeValue {
+    size_t field = 0;  // index into CaseFieldTable()
+    int line = 0;      // the file's line (1-based)
+    std::string value; // as the file holds it
+    InputField rule = InputField::Flow;
+    double min = 0; // the range the field accepts, both bounds included
+    double max = 0;
+};
+
+// What a read that was not refused still tells the user.
+struct CaseFindings {
+    std::vector<OutOfRangeValue> outOfRange; // in file order
+    // A file that ends before line 40, the last line both programs write:
+    // the line it ends at (else 0), and the fields of the lines the reader
+    // takes that the file does not give, in file order (indices into
+    // CaseFieldTable()).
+    int endsAtLine = 0;
+    std::vector<size_t> missing;
+
+    bool Any() const { return !outOfRange.empty() || endsAtLine > 0; }
+};
 
 enum class CaseReadError {
     None,
@@ -27,6 +54,9 @@ struct CaseReadResult {
     int line = 0;          // Conversion: the file's line (1-based)
     std::string value;     // Conversion: the value as the file holds it
     bool wantedInteger = false; // Conversion: an integer was expected, else a number
+
+    // A file read without refusal: what the user is told after it opened.
+    CaseFindings findings;
 
     // The start values with every value of the file over them.
     CaseFields fields;
@@ -63,6 +93,32 @@ bool StartsAsCaseFile(const std::vector<std::string>& lines);
 // as a case file. `lines` is set only on success.
 CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines);
 
+// The values of a case file's fields as the readers take them from lines 1
+// to lastLine: lines of several values split at their two-blank separators,
+// the drop-down lists' and the type code's lines and the free-flow speed's
+// without their surrounding blanks, the other lines whole. Per entry of
+// CaseFieldTable(); nullopt where the file gives no value (it ends before the
+// line, a line has fewer values, the line lies after lastLine).
+struct FileValues {
+    std::vector<std::optional<std::string>> values;
+    int fileLines = 0; // the lines the file has
+    int lastLine = 0;  // the last line taken
+};
+FileValues TakeFileValues(const std::vector<std::string>& lines, int lastLine);
+
+// Whether a text is a number that no double holds: a decimal number beyond
+// the double range ("1e309") or infinity or NaN spelled out ("inf", "nan").
+bool NoDoubleHolds(std::string_view text);
+
+// Both readers' checks of the values taken. Refused: the first value of a
+// field with an input rule that is a number no double holds (Conversion,
+// with its line and value). Otherwise the findings of the lines from
+// firstLine on: values outside their field's range, and for a file that ends
+// before line 40 where it ends and which of these lines' values it lacks.
+// A flow rate q that follows from the same movement's Q and PHF, as the
+// window computes it, is the window's own value and never a finding.
+CaseReadResult CheckFileValues(const FileValues& taken, int firstLine);
+
 // Reads the lines of a case file over the start values of a new window.
 // Pellworth takes lines 1 to 42, enPellworth lines 1 to 40; lines after those
 // and values beyond those of a line are ignored.
@@ -81,5 +137,15 @@ std::optional<int> CeilScaled(std::string_view text, int scale);
 // line and the value.
 std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path);
 const char* CaseReadCaption(Edition edition);
+
+// Which reader tells the findings: the analysis window keeps a new window's
+// values for what a short file lacks, the comparison leaves them empty.
+enum class CaseReader { Analysis, Comparison };
+
+// The one warning box (after the warning beep) that tells the findings of a
+// read, in the edition's words: each value outside its field's range with
+// its line, value and accepted range; where a short file ends and which
+// values it lacks. nullopt when there is nothing to tell.
+std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition, CaseReader reader);
 
 } // namespace weave

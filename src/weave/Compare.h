@@ -75,9 +75,17 @@ struct CompareValues {
 void ReadCompareCase(CompareValues& values, int column, const std::vector<std::string>& lines);
 
 // Loads the case file at `path` as the analysis windows' reader does (a
-// missing file: CannotOpen; one that is no case file: NotCaseFile) and maps
-// it into the column. On failure the column stays as it was.
-CaseReadError ReadCompareCase(CompareValues& values, int column, const std::string& path);
+// missing file: CannotOpen; one that is no case file: NotCaseFile; a value
+// of a typed field that is a number no double holds: Conversion, with its
+// line and value) and maps it into the column. On failure the column stays
+// as it was. A file read is checked as the analysis windows' reader checks
+// it, over the lines compared (12 on): the result's findings name the values
+// outside their field's range and, for a file that ends before line 40,
+// where it ends and which values it lacks (empty in the column).
+CaseReadResult ReadCompareCase(CompareValues& values, int column, const std::string& path);
+
+// The first line that a comparison column takes a value from.
+constexpr int kFirstComparedLine = 12;
 
 // The 22 row groups, in the report's order (also the order of their check
 // boxes on the form, column by column).

@@ -1,5 +1,7 @@
 #include "weave/Compare.h"
 
+#include "weave/CaseFieldTable.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -81,12 +83,18 @@ void ReadCompareCase(CompareValues& v, int column, const std::vector<std::string
     v.ResultValues[ResDensity][c] = line(42);
 }
 
-CaseReadError ReadCompareCase(CompareValues& values, int column, const std::string& path)
+CaseReadResult ReadCompareCase(CompareValues& values, int column, const std::string& path)
 {
     std::vector<std::string> lines;
     const CaseReadError error = LoadCaseFileLines(path, lines);
-    if (error == CaseReadError::None) ReadCompareCase(values, column, lines);
-    return error;
+    if (error != CaseReadError::None) {
+        CaseReadResult refused;
+        refused.error = error;
+        return refused;
+    }
+    CaseReadResult checked = CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
+    if (checked) ReadCompareCase(values, column, lines);
+    return checked;
 }
 
 } // namespace weave

@@ -51,6 +51,53 @@ struct FormLabels {
 };
 const FormLabels& Labels(Edition edition);
 
+// The names that messages give a case's fields, as the window labels them;
+// one per field of CaseFields, the grids' rows with their class.
+struct CaseFieldNames {
+    const char* anaType;
+    const char* title;
+    const char* anaman;
+    const char* compan;
+    const char* date;
+    const char* anatime;
+    const char* FD;
+    const char* junction;
+    const char* jurisdict;
+    const char* anayear;
+    const char* prodescript;
+    const char* nlan;
+    const char* wvlen;
+    const char* width;
+    const char* cross;
+    const char* obs;
+    const char* terr;
+    const char* grad;
+    const char* limit;
+    const char* fsp;
+    const char* flow;
+    const char* PHF;
+    const char* p15flow;
+    const char* percent; // the whole vehicle mix
+    std::array<const char*, kClasses> percentRows;
+    const char* pcu; // every passenger-car equivalent
+    std::array<const char*, kClasses> pcuRows;
+    const char* fhv;
+    const char* eqflow;
+    const char* optype;
+    const char* wavs;
+    const char* nwavs;
+    const char* wden;
+    const char* nwden;
+    const char* wlev;
+    const char* nwlev;
+    const char* awavs;
+    const char* awlev;
+    const char* cap15;
+    const char* fw;
+    const char* awden;
+};
+const CaseFieldNames& FieldNames(Edition edition);
+
 // A new window's texts: CaseFields' defaults with the edition's heading and
 // the given date (the picker's date in the short date format).
 CaseFields NewCaseFields(Edition edition, std::string date);

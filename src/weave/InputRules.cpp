@@ -246,8 +246,7 @@ CheckOutcome CheckInput(InputField field, std::string_view text, Edition edition
         // ".", "-", "-." and the like: allowed characters, but no number.
         return reject(CheckPath::BadCharacters, nullptr);
     }
-    if (value < static_cast<ld>(r.min) || value > static_cast<ld>(r.max))
-        return reject(CheckPath::OutOfRange, t.rangeMessage);
+    if (!WithinRange(field, value)) return reject(CheckPath::OutOfRange, t.rangeMessage);
 
     o.value = static_cast<double>(value);
     if (r.upDown && r.upDown->digits != 0) o.position = UpDownPosition(field, text).value_or(-1);
@@ -261,6 +260,12 @@ CheckOutcome CheckInput(InputField field, std::string_view text, Edition edition
     }
     o.path = CheckPath::Accepted;
     return o;
+}
+
+bool WithinRange(InputField field, long double value)
+{
+    const InputRule& r = Rule(field);
+    return value >= static_cast<ld>(r.min) && value <= static_cast<ld>(r.max);
 }
 
 std::optional<int> UpDownPosition(std::string_view text, int scale)

@@ -172,6 +172,11 @@ struct CheckOutcome {
 // The check of a field's text on Enter. Needs no window and changes nothing.
 CheckOutcome CheckInput(InputField field, std::string_view text, Edition edition);
 
+// Whether a number lies in the range the field accepts when typed, both
+// bounds included, compared as CheckInput compares it (the number read in
+// extended precision against the double bounds).
+bool WithinRange(InputField field, long double value);
+
 // The up-down position that stands for a number text: ⌈value × scale⌉ taken
 // from the decimal digits (no binary rounding: "0.55" gives 55). nullopt for
 // a text that is no number.

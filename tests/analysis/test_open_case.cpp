@@ -192,6 +192,68 @@ TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)
     EXPECT_TRUE(text.contains(QStringLiteral("12"))) << text.toStdString();
 }
 
+// A case holding values no field accepts opens as it stands, unchanged, and
+// one warning box names each with line, value and range; a file cut short
+// opens with a new window's values for what it lacks, and the box says
+// where it ends and what kept those values.
+TEST_P(OpenCaseTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
+{
+    const QByteArray golden = QByteArray::fromStdString(FileBytes(CopyGolden(QStringLiteral("g.WEA"))));
+    QList<QByteArray> lines = golden.split('\n');
+    lines[11] = "99  500\r";
+    lines[18] = "0.9  5  0.9  0.9\r";
+    const QString outside = Write(QStringLiteral("outside.WEA"), lines.join('\n'));
+    const qsizetype line18 = golden.indexOf(chinese() ? "1800  1500" : "900  700");
+    ASSERT_GT(line18, 0);
+    const QString cut = Write(QStringLiteral("cut.WEA"), golden.left(line18 + (chinese() ? 8 : 7)));
+
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {outside, chinese() ? QStringLiteral("下列數值超出欄位接受的範圍：\n"
+                                             "第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）\n"
+                                             "第 19 行 尖峰小時係數(PHF) B-D：5（接受範圍 0.25 ～ 1）")
+                            : QStringLiteral("These values lie outside the range their fields accept:\n"
+                                             "Line 12, No. of Lanes(N): 99 (accepted: 2 to 6)\n"
+                                             "Line 19, Peak Hour Factor(PHF) B-D: 5 (accepted: 0.25 to 1)")},
+        {cut, chinese()
+                  ? QStringLiteral("檔案在第 18 行就結束了。\n下列數值不在檔案中，保留新案例的值：\n"
+                                   "尖峰小時流率(Q) A-D、B-C；尖峰小時係數(PHF)；")
+                  : QStringLiteral("The file ends at line 18.\nThese values are not in the file and keep the "
+                                   "values of a new case:\nPeak Hour Flow Rate(Q) A-D, B-C; Peak Hour Factor(PHF); ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        fakes_.dialogs.boxes.clear();
+        fakes_.dialogs.beeps.clear();
+        ASSERT_EQ(Main().OpenCaseFile(c.path), TMainForm::Opened);
+        TChiForm* w = Current();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->CaseFilePath(), c.path);
+        EXPECT_EQ(w->Tag(), 0);
+        EXPECT_FALSE(Main().FileSaveItem->isEnabled());
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        const auto& box = fakes_.dialogs.boxes[0];
+        EXPECT_TRUE(box.text.startsWith(c.text)) << box.text.toStdString();
+        EXPECT_EQ(box.caption, chinese() ? QStringLiteral("警告訊息視窗") : QStringLiteral("Warning"));
+        EXPECT_EQ(box.flags, platform::MB_ICONEXCLAMATION);
+        EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONEXCLAMATION});
+    }
+    // The outside values stand as the file holds them; the cut file's
+    // window has what it gave, and a new window's values after it.
+    QMdiSubWindow* first = Main().MdiArea->subWindowList().front();
+    auto* outsideWindow = qobject_cast<TChiForm*>(first->widget());
+    ASSERT_NE(outsideWindow, nullptr);
+    EXPECT_EQ(outsideWindow->edt_nlan->text(), QStringLiteral("99"));
+    EXPECT_EQ(outsideWindow->edt_PHF[1]->text(), QStringLiteral("5"));
+    TChiForm* cutWindow = Current();
+    EXPECT_EQ(cutWindow->edt_flow[0]->text(), chinese() ? QStringLiteral("1800") : QStringLiteral("900"));
+    EXPECT_EQ(cutWindow->edt_flow[2]->text(), QStringLiteral("0"));
+    EXPECT_EQ(cutWindow->edt_PHF[0]->text(), QStringLiteral("0.9"));
+    EXPECT_EQ(cutWindow->lab_wavs->text(), QString());
+}
+
 TEST_P(OpenCaseTest, TheSameFileByAnotherPathIsNotOpenedTwice)
 {
     const QString a = CopyGolden(QStringLiteral("a.WEA"));

@@ -324,6 +324,63 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
     EXPECT_TRUE(form->edt_File2->text().isEmpty());
 }
 
+// A case holding values no field accepts is read into its column as it
+// stands, and one warning box names each with line, value and range; a file
+// cut short is read as far as it goes and the box says where it ends; a
+// number no double holds refuses the file, naming its line and value.
+TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
+{
+    const QByteArray caseA = FileBytes(Case("caseA.WEA"));
+    auto write = [this](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    QByteArray lanes = caseA;
+    lanes.replace("\r\n3  400\r\n", "\r\n99  400\r\n");
+    ASSERT_NE(lanes, caseA);
+    const int line18 = static_cast<int>(caseA.indexOf("1800  1500"));
+    ASSERT_GT(line18, 0);
+    QByteArray huge = caseA;
+    huge.replace("1800  1500", "1e309  1500");
+
+    const struct {
+        const char* what;
+        QString path;
+        int column;
+        bool read;
+        QString text; // the box's text
+    } cases[] = {
+        {"lanes 99", write("lanes.WEA", lanes), 1, true,
+         QStringLiteral("下列數值超出欄位接受的範圍：\n第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）")},
+        {"cut in line 18", write("cut.WEA", caseA.left(line18 + 8)), 2, true,
+         QStringLiteral("檔案在第 18 行就結束了。\n下列數值不在檔案中，比較時留空：\n尖峰小時流率(Q) A-D、B-C；")},
+        {"huge flow", write("huge.WEA", huge), 3, false, QStringLiteral("第 18 行的值 '1e309'")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.dialogs.boxes.clear();
+        fakes.dialogs.beeps.clear();
+        Browse(c.column, c.path);
+        QLineEdit* edits[] = {form->edt_File1, form->edt_File2, form->edt_File3};
+        EXPECT_EQ(edits[c.column - 1]->text(), c.read ? c.path : QString());
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+        const auto& box = fakes.dialogs.boxes[0];
+        EXPECT_TRUE(c.read ? box.text.startsWith(c.text) : box.text.contains(c.text)) << box.text.toStdString();
+        EXPECT_EQ(box.caption, c.read ? QStringLiteral("警告訊息視窗") : QStringLiteral("錯誤訊息視窗"));
+        EXPECT_EQ(box.flags, MB_OK | (c.read ? MB_ICONEXCLAMATION : MB_ICONSTOP));
+        EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{c.read ? MB_ICONEXCLAMATION : MB_ICONSTOP});
+    }
+    // The columns hold what the files hold: the lane count as written, the
+    // values after the cut empty; the refused file left its column unread.
+    EXPECT_EQ(form->CaseValues.GeoValues[weave::GeoLanes][0], "99");
+    EXPECT_EQ(form->CaseValues.FlowValues[weave::FlowQ][1], (weave::Row4{"1800", "15", "", ""}));
+    EXPECT_EQ(form->CaseValues.ResultValues[weave::ResCap15][1], "");
+    EXPECT_EQ(form->CaseValues.CaseAnaType[2], 0);
+}
+
 TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
 {
     Browse(1, Case("caseA.WEA"));

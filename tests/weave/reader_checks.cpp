@@ -1,8 +1,10 @@
 #include "reader_checks.h"
 
 #include "weave/CaseDate.h"
+#include "weave/CaseFieldTable.h"
 #include "weave/CaseFile.h"
 #include "weave/CaseFileReader.h"
+#include "weave/Compare.h"
 #include "weave/FormTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Convert.h"
@@ -36,6 +38,19 @@ std::string CheckCaseFile(std::string_view bytes, Edition edition)
         return {};
     }
     if (first.newAnaType < 0 || first.newAnaType > 2) return "type code out of range";
+    // What is told names values the reader took as they stand, of fields
+    // with an input rule, and a box tells it exactly when there is any.
+    for (const OutOfRangeValue& v : first.findings.outOfRange) {
+        const FieldSpec& spec = CaseFieldTable()[v.field];
+        if (!spec.rule || *spec.rule != v.rule || spec.line != v.line) return "a finding of another field";
+        if (FieldText(first.fields, spec) != v.value) return "a finding's value is not the one read";
+    }
+    if (CaseFindingsBox(first.findings, edition, CaseReader::Analysis).has_value() != first.findings.Any())
+        return "findings without a box, or a box without findings";
+    // The comparison refuses no file that the window opens.
+    if (edition == Edition::Chinese &&
+        !CheckFileValues(TakeFileValues(lines.lines, kChineseCaseLines), kFirstComparedLine))
+        return "the comparison refuses a file the window opens";
     // What the reader took is written; that text is read without error, and
     // after a few rounds reading and writing change nothing. (A file the
     // writer did not write may hold a value ending in a blank or a carriage
@@ -47,6 +62,7 @@ std::string CheckCaseFile(std::string_view bytes, Edition edition)
         if (!again) return "a written case is no text";
         const CaseReadResult next = ParseCaseLines(again.lines, edition, start);
         if (!next) return "a written case is refused: " + CaseReadMessage(next, edition, "x");
+        if (next.findings.endsAtLine != 0) return "a written case ends early";
         const std::string back = CaseFileText(next.fields, edition);
         if (back == text) break;
         if (round == 8) return "a written case keeps changing: " + FirstDifference(text, back);

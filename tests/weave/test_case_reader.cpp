@@ -2,21 +2,22 @@
 // counts, "???", blanks inside texts, line ends, up-down positions, dates and
 // every refusal.
 
+#include "golden_case.h"
+#include "platform/core/Codepage.h"
 #include "weave/CaseDate.h"
 #include "weave/CaseFieldTable.h"
 #include "weave/CaseFile.h"
 #include "weave/CaseFileReader.h"
+#include "weave/Compare.h"
 #include "weave/FormTexts.h"
 #include "weave/ShownValue.h"
-#include "golden_case.h"
-#include "platform/core/Codepage.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,6 +295,319 @@ TEST(CaseReader, RefusedWholeWithTheLineAndValue)
     lines[18] = "y  1  1  1";
     EXPECT_EQ(ParseCaseLines(lines, Edition::English, Start(Edition::English)).line, 13);
     EXPECT_EQ(ParseCaseLines({}, Edition::Chinese, Start(Edition::Chinese)).error, CaseReadError::NotCaseFile);
+}
+
+size_t FieldIndex(const char* key, int cls = -1, int mov = -1)
+{
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::string(table[i].key) == key && table[i].cls == cls && table[i].mov == mov) return i;
+    ADD_FAILURE() << "no field " << key;
+    return 0;
+}
+
+// Values outside what their fields accept when typed: the case is read as
+// the file holds it and one box names each with line, value and range, in
+// either program's words; the comparison finds the same. A number no double
+// holds refuses the file in both readers. Recommended ranges (the Yes/No
+// questions) and the flow rate q that the window computes itself are no
+// findings.
+TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
+{
+    struct Found {
+        const char* key;
+        int cls, mov;
+        std::string value;
+        double min, max;
+        const char* en; // the box's line for it
+        const char* zh;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, std::string>> edits; // line, text
+        std::vector<Found> found;
+        int refusedLine = 0; // refused instead, with this line and value
+        std::string refusedValue = {};
+    } cases[] = {
+        {"lanes 99",
+         {{12, "99  500"}},
+         {{"nlan", -1, -1, "99", 2, 6, "Line 12, No. of Lanes(N): 99 (accepted: 2 to 6)",
+           "第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）"}}},
+        {"lanes 9",
+         {{12, "9  500"}},
+         {{"nlan", -1, -1, "9", 2, 6, "Line 12, No. of Lanes(N): 9 (accepted: 2 to 6)",
+           "第 12 行 單向車道數(N)：9（接受範圍 2 ～ 6）"}}},
+        {"lanes -2",
+         {{12, "-2  500"}},
+         {{"nlan", -1, -1, "-2", 2, 6, "Line 12, No. of Lanes(N): -2 (accepted: 2 to 6)",
+           "第 12 行 單向車道數(N)：-2（接受範圍 2 ～ 6）"}}},
+        {"length 999999999",
+         {{12, "2  999999999"}},
+         {{"wvlen", -1, -1, "999999999", 1, 800, "Line 12, Weaving Segment Length(L): 999999999 (accepted: 1 to 800)",
+           "第 12 行 交織路段長度：999999999（接受範圍 1 ～ 800）"}}},
+        {"PHF 5",
+         {{19, "0.9  5  0.9  0.9"}},
+         {{"PHF", -1, 1, "5", 0.25, 1, "Line 19, Peak Hour Factor(PHF) B-D: 5 (accepted: 0.25 to 1)",
+           "第 19 行 尖峰小時係數(PHF) B-D：5（接受範圍 0.25 ～ 1）"}}},
+        {"share 200",
+         {{22, "25  25  200  25"}},
+         {{"percent", 1, 2, "200", 0, 100, "Line 22, % of BUS A-D: 200 (accepted: 0 to 100)",
+           "第 22 行 大客車比例 A-D：200（接受範圍 0 ～ 100）"}}},
+        {"negative flow",
+         {{18, "-100  0  0  0"}},
+         {{"flow", -1, 0, "-100", 0, 99999, "Line 18, Peak Hour Flow Rate(Q) A-C: -100 (accepted: 0 to 99999)",
+           "第 18 行 尖峰小時流率(Q) A-C：-100（接受範圍 0 ～ 99999）"}}},
+        {"lane width 0",
+         {{13, "0  2.0"}},
+         {{"width", -1, -1, "0", 3, 5, "Line 13, Lane Width: 0 (accepted: 3 to 5)",
+           "第 13 行 車道寬：0（接受範圍 3 ～ 5）"}}},
+        {"fhv below its bound, grade and speed limit",
+         {{29, "0.535  0.09  0.535  0.535"}, {16, "7.5  120"}},
+         {{"grad", -1, -1, "7.5", 0, 7, "Line 16, Percent Grade: 7.5 (accepted: 0 to 7)",
+           "第 16 行 坡度：7.5（接受範圍 0 ～ 7）"},
+          {"limit", -1, -1, "120", 80, 110, "Line 16, Speed Limit: 120 (accepted: 80 to 110)",
+           "第 16 行 行車速限：120（接受範圍 80 ～ 110）"},
+          {"fhv", -1, 1, "0.09", 0.095, 3, "Line 29, Vehicle Type Adj. Factor(fhv) B-D: 0.09 (accepted: 0.095 to 3)",
+           "第 29 行 車種調整因素(fhv) B-D：0.09（接受範圍 0.095 ～ 3）"}}},
+        {"lanes 9 and PHF 5 in one box",
+         {{12, "9  500"}, {19, "0.9  0.9  0.9  5"}},
+         {{"nlan", -1, -1, "9", 2, 6, "Line 12, No. of Lanes(N): 9 (accepted: 2 to 6)",
+           "第 12 行 單向車道數(N)：9（接受範圍 2 ～ 6）"},
+          {"PHF", -1, 3, "5", 0.25, 1, "Line 19, Peak Hour Factor(PHF) B-C: 5 (accepted: 0.25 to 1)",
+           "第 19 行 尖峰小時係數(PHF) B-C：5（接受範圍 0.25 ～ 1）"}}},
+        {"q typed beyond its range",
+         {{20, "100000  0  0  0"}},
+         {{"p15flow", -1, 0, "100000", 0, 99999, "Line 20, Peak 15-min Flow Rate(q) A-C: 100000 (accepted: 0 to 99999)",
+           "第 20 行 尖峰15分鐘流率(q) A-C：100000（接受範圍 0 ～ 99999）"}}},
+        // What the fields take after their questions, and the q the window
+        // computes from Q 99999 and PHF 0.25, or after PHF went back to 0.9.
+        {"recommended ranges and computed q",
+         {{12, "2  790"}, {18, "99999  99999  0  0"}, {19, "0.25  0.9  0.9  0.9"}, {20, "399996  111110  0  0"}},
+         {}},
+        {"huge flow", {{18, "1e309  0  0  0"}}, {}, 18, "1e309"},
+        {"huge q", {{20, "0  0  -1e309  0"}}, {}, 20, "-1e309"},
+        {"infinite speed limit", {{16, "0  inf"}}, {}, 16, "inf"},
+        {"q not a number", {{20, "0  NaN  0  0"}}, {}, 20, "NaN"},
+    };
+    TempDir tmp;
+    // A failed assertion ends only its own case.
+    const auto check = [&tmp](const auto& c) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = FreshLines();
+        for (const auto& [line, text] : c.edits)
+            lines[static_cast<size_t>(line - 1)] = text;
+        const std::string path = tmp.Put("case.WEA", platform::ToAnsi(Join(lines, "\r\n")));
+        CompareValues compared;
+        const CaseReadResult comparison = ReadCompareCase(compared, 0, path);
+        for (const Edition edition : {Edition::Chinese, Edition::English}) {
+            const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
+            if (c.refusedLine) {
+                EXPECT_EQ(r.error, CaseReadError::Conversion);
+                EXPECT_EQ(r.line, c.refusedLine);
+                EXPECT_EQ(r.value, c.refusedValue);
+                continue;
+            }
+            ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
+            ASSERT_EQ(r.findings.outOfRange.size(), c.found.size());
+            EXPECT_EQ(r.findings.endsAtLine, 0);
+            std::string expected = edition == Edition::English
+                                       ? "These values lie outside the range their fields accept:"
+                                       : "下列數值超出欄位接受的範圍：";
+            for (size_t k = 0; k < c.found.size(); ++k) {
+                const Found& f = c.found[k];
+                const OutOfRangeValue& got = r.findings.outOfRange[k];
+                EXPECT_EQ(got.field, FieldIndex(f.key, f.cls, f.mov));
+                EXPECT_EQ(got.line, CaseFieldTable()[got.field].line);
+                EXPECT_EQ(got.value, f.value);
+                EXPECT_EQ(got.min, f.min);
+                EXPECT_EQ(got.max, f.max);
+                expected += std::string("\n") + (edition == Edition::English ? f.en : f.zh);
+            }
+            // The case is read with the values as they stand.
+            for (const Found& f : c.found)
+                EXPECT_EQ(FieldText(r.fields, CaseFieldTable()[FieldIndex(f.key, f.cls, f.mov)]), f.value);
+            const std::optional<Box> box = CaseFindingsBox(r.findings, edition, CaseReader::Analysis);
+            ASSERT_EQ(box.has_value(), !c.found.empty());
+            if (!box) continue;
+            EXPECT_EQ(box->text, expected);
+            EXPECT_EQ(box->caption, edition == Edition::English ? "Warning" : "警告訊息視窗");
+            EXPECT_EQ(box->flags, kBoxWarning);
+        }
+        // The comparison: the same findings, or the same refusal with the
+        // column left as it was.
+        if (c.refusedLine) {
+            EXPECT_EQ(comparison.error, CaseReadError::Conversion);
+            EXPECT_EQ(comparison.line, c.refusedLine);
+            EXPECT_EQ(comparison.value, c.refusedValue);
+            EXPECT_EQ(compared.CaseAnaType[0], 0);
+            EXPECT_NE(CaseReadMessage(comparison, Edition::Chinese, path)
+                          .find("第 " + std::to_string(c.refusedLine) + " 行的值 '" + c.refusedValue + "'"),
+                      std::string::npos);
+            return;
+        }
+        ASSERT_TRUE(comparison);
+        EXPECT_EQ(compared.CaseAnaType[0], 1);
+        ASSERT_EQ(comparison.findings.outOfRange.size(), c.found.size());
+        const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
+        EXPECT_EQ(box.has_value(), !c.found.empty());
+        const CaseReadResult window = ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese));
+        if (box) {
+            EXPECT_EQ(box->text, CaseFindingsBox(window.findings, Edition::Chinese, CaseReader::Analysis)->text);
+        }
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
+// A file that ends before line 40 is read as far as it goes and told: where
+// it ends and which values keep a new window's (the analysis window) or stay
+// empty (the comparison). An empty file stays refused; an enPellworth file
+// of 40 lines is whole.
+TEST(CaseValueChecks, FilesCutShortAreTold)
+{
+    const std::string whole = ReadBytes(kGolden + "/calc_zh/expected.WEA");
+    // Where line n of the whole file begins.
+    const auto lineStart = [&whole](int n) {
+        size_t at = 0;
+        for (int k = 1; k < n; ++k)
+            at = whole.find('\n', at) + 1;
+        return at;
+    };
+    ASSERT_EQ(whole.substr(lineStart(18), 10), "1800  1500");
+    ASSERT_EQ(whole.substr(lineStart(22), 11), "5  10  5  5");
+    const std::string fortyLines = whole.substr(0, lineStart(41));
+    const std::string thirtyNine = whole.substr(0, lineStart(40));
+
+    const std::string keptZh = "\n下列數值不在檔案中，保留新案例的值：\n";
+    const std::string emptyZh = "\n下列數值不在檔案中，比較時留空：\n";
+    const std::string keptEn = "\nThese values are not in the file and keep the values of a new case:\n";
+    const std::string afterFlowZh = "尖峰小時係數(PHF)；尖峰15分鐘流率(q)；車種比例；";
+    const std::string demandZh = "尖峰小時流率(Q)；" + afterFlowZh;
+    const std::string afterMixZh =
+        "車種小客車當量值；車種調整因素(fhv)；尖峰15分鐘單方向對等流率(V)；運轉型態；交織車流平均行車速率；"
+        "非交織車流平均行車速率；交織車流密度；非交織車流密度；交織車流服務水準；非交織車流服務水準；"
+        "平均行車速率(S)；服務水準(LOS)；基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)";
+    const std::string afterMixEn =
+        "PCE; Vehicle Type Adj. Factor(fhv); Peak 15-min Equ. Passenger Car Flow Rate(V); Operation Type; "
+        "Weaving Flow Avg. Travel Speed; Non-Weaving Flow Avg. Travel Speed; Weaving Flow Density; "
+        "Non-Weaving Flow Density; Weaving Flow LOS; Non-Weaving Flow LOS; Avg. Travel Speed(S); "
+        "Level Of Service(LOS); Peak 15-min Flow Rate under Basic Conditions";
+    const std::string geometryZh =
+        "單向車道數(N)；交織路段長度；車道寬；橫向淨距；障礙物；地形；坡度；行車速限；自由速率(FF)；";
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        int endsAt;     // 0: no finding; -1: refused
+        std::string zh; // the box's text in the analysis window of Pellworth; empty: not checked
+        std::string zhCompare;
+        std::string en;
+    } cases[] = {
+        {"cut in line 18", whole.substr(0, lineStart(18) + 8), 18,
+         "檔案在第 18 行就結束了。" + keptZh + "尖峰小時流率(Q) A-D、B-C；" + afterFlowZh + afterMixZh,
+         "檔案在第 18 行就結束了。" + emptyZh + "尖峰小時流率(Q) A-D、B-C；" + afterFlowZh + afterMixZh,
+         "The file ends at line 18." + keptEn +
+             "Peak Hour Flow Rate(Q) A-D, B-C; Peak Hour Factor(PHF); Peak 15-min Flow Rate(q); % of Vehicle Type; " +
+             afterMixEn},
+        // The mix's bus row loses its last two values, the rows after it all.
+        {"cut in line 22", whole.substr(0, lineStart(22) + 5), 22,
+         "檔案在第 22 行就結束了。" + keptZh + "大客車比例 A-D、B-C；大貨車比例；聯結車比例；" + afterMixZh,
+         "檔案在第 22 行就結束了。" + emptyZh + "大客車比例 A-D、B-C；大貨車比例；聯結車比例；" + afterMixZh,
+         "The file ends at line 22." + keptEn + "% of BUS A-D, B-C; % of TRUCK; % of TRAILER; " + afterMixEn},
+        {"only the type code", "2\r\n", 1,
+         "檔案在第 1 行就結束了。" + keptZh +
+             "分析標題；分析人員；機關/公司；時間；分析時段；路線/方向；路段名稱；業主；分析年期；計畫概述；" +
+             geometryZh + demandZh + afterMixZh,
+         "檔案在第 1 行就結束了。" + emptyZh + geometryZh + demandZh + afterMixZh,
+         "The file ends at line 1." + keptEn +
+             "Analysis Title; Analyst; Agency or Company; Date Performed; Analysis Time Period; Weaving Segment; "
+             "Freeway/Direction; Client; Analysis Year; Project Abstract; No. of Lanes(N); Weaving Segment Length(L); "
+             "Lane Width; Lateral Clearance; Barrier; Terrain; Percent Grade; Speed Limit; Free-Flow Speed(FFS); "
+             "Peak Hour Flow Rate(Q); Peak Hour Factor(PHF); Peak 15-min Flow Rate(q); % of Vehicle Type; " +
+             afterMixEn},
+        {"one line short of an enPellworth file", thirtyNine, 39,
+         "檔案在第 39 行就結束了。" + keptZh + "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
+         "檔案在第 39 行就結束了。" + emptyZh + "基本狀況下最大15分鐘流率；橫向淨距調整因素(fw)；密度(D)",
+         "The file ends at line 39." + keptEn + "Peak 15-min Flow Rate under Basic Conditions"},
+        {"an enPellworth file", fortyLines, 0, "", "", ""},
+        {"empty", "", -1, "", "", ""},
+    };
+    TempDir tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = tmp.Put("cut.WEA", c.bytes);
+        for (const Edition edition : {Edition::Chinese, Edition::English}) {
+            const CaseReadResult r = ReadCaseFile(path, edition, Start(edition));
+            if (c.endsAt < 0) {
+                EXPECT_EQ(r.error, CaseReadError::NotCaseFile);
+                continue;
+            }
+            ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
+            EXPECT_EQ(r.findings.endsAtLine, c.endsAt);
+            EXPECT_TRUE(r.findings.outOfRange.empty());
+            // What the file lacks keeps the start values, and just that is named.
+            for (size_t i = 0; i < r.present.size(); ++i) {
+                const FieldSpec& spec = CaseFieldTable()[i];
+                const bool inFile = edition == Edition::Chinese || spec.englishFile;
+                const bool named = std::count(r.findings.missing.begin(), r.findings.missing.end(), i) == 1;
+                EXPECT_EQ(named, c.endsAt > 0 && inFile && !r.present[i]) << spec.key;
+                if (!r.present[i] && spec.kind == FieldKind::Text) {
+                    EXPECT_EQ(FieldText(r.fields, spec), FieldText(Start(edition), spec)) << spec.key;
+                }
+            }
+            const std::optional<Box> box = CaseFindingsBox(r.findings, edition, CaseReader::Analysis);
+            EXPECT_EQ(box.has_value(), c.endsAt > 0);
+            if (box) {
+                EXPECT_EQ(box->text, edition == Edition::Chinese ? c.zh : c.en);
+            }
+        }
+        CompareValues compared;
+        const CaseReadResult comparison = ReadCompareCase(compared, 1, path);
+        if (c.endsAt < 0) {
+            EXPECT_EQ(comparison.error, CaseReadError::NotCaseFile);
+            continue;
+        }
+        ASSERT_TRUE(comparison);
+        EXPECT_EQ(comparison.findings.endsAtLine, c.endsAt);
+        const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
+        EXPECT_EQ(box.has_value(), c.endsAt > 0);
+        if (box) {
+            EXPECT_EQ(box->text, c.zhCompare);
+        }
+    }
+    // Every field has its name in both programs' words.
+    for (const FieldSpec& spec : CaseFieldTable())
+        for (const Edition edition : {Edition::Chinese, Edition::English})
+            EXPECT_FALSE(FieldName(spec, edition).empty()) << spec.key;
+}
+
+// Files the programs write, every golden case among them, are read without
+// a finding by both programs' windows and by the comparison.
+TEST(CaseValueChecks, GoldenCasesOpenWithoutAWord)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kGolden))
+        if (entry.path().extension() == ".WEA") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 9u);
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        CompareValues compared;
+        const CaseReadResult comparison = ReadCompareCase(compared, 2, path);
+        ASSERT_TRUE(comparison) << CaseReadMessage(comparison, Edition::Chinese, path);
+        EXPECT_FALSE(comparison.findings.Any());
+        for (const Edition edition : {Edition::Chinese, Edition::English}) {
+            const CaseReadResult r = ReadCaseFile(path, edition, Start(edition));
+            // One comparison case holds an fhv that is no number, made up to
+            // show how a page escapes a text; no window opens it.
+            if (path.find("/compare/cases/caseB.WEA") != std::string::npos) {
+                EXPECT_EQ(r.error, CaseReadError::Conversion);
+                continue;
+            }
+            ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
+            EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
+        }
+    }
 }
 
 TEST(CaseReader, RefusedFiles)

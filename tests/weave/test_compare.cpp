@@ -185,21 +185,21 @@ TEST(ReadCompareCase, FilesThatAreNoCaseLeaveTheColumnAsItWas)
     ReadCompareCase(v, 0, PlaceLines(42));
     const CompareValues before = v;
 
-    EXPECT_EQ(ReadCompareCase(v, 0, dir.File("missing.WEA")), CaseReadError::CannotOpen);
+    EXPECT_EQ(ReadCompareCase(v, 0, dir.File("missing.WEA")).error, CaseReadError::CannotOpen);
     // Everything that exists but is no case file is told as such.
-    EXPECT_EQ(ReadCompareCase(v, 0, dir.Path()), CaseReadError::NotCaseFile);
+    EXPECT_EQ(ReadCompareCase(v, 0, dir.Path()).error, CaseReadError::NotCaseFile);
     // A FIFO without a writer would block an ordinary open.
     const std::string fifo = dir.File("pipe.WEA");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(ReadCompareCase(v, 0, fifo), CaseReadError::NotCaseFile);
+    EXPECT_EQ(ReadCompareCase(v, 0, fifo).error, CaseReadError::NotCaseFile);
     const std::string big = dir.File("big.WEA");
     std::ofstream(big, std::ios::binary) << std::string(kMaxCaseFileBytes + 1, '1');
-    EXPECT_EQ(ReadCompareCase(v, 0, big), CaseReadError::NotCaseFile);
+    EXPECT_EQ(ReadCompareCase(v, 0, big).error, CaseReadError::NotCaseFile);
     const std::pair<const char*, const char*> texts[] = {
         {"empty.WEA", ""}, {"notes.WEA", "meeting notes\r\n2\r\n"}, {"type9.WEA", "9\r\nQRV\r\n"}};
     for (const auto& [name, text] : texts) {
         std::ofstream(dir.File(name), std::ios::binary) << text;
-        EXPECT_EQ(ReadCompareCase(v, 0, dir.File(name)), CaseReadError::NotCaseFile) << name;
+        EXPECT_EQ(ReadCompareCase(v, 0, dir.File(name)).error, CaseReadError::NotCaseFile) << name;
     }
 
     EXPECT_EQ(v.GeoValues, before.GeoValues);
@@ -210,7 +210,7 @@ TEST(ReadCompareCase, FilesThatAreNoCaseLeaveTheColumnAsItWas)
 TEST(ReadCompareCase, ReadsBig5FilesWithCrLf)
 {
     CompareValues v;
-    ASSERT_EQ(ReadCompareCase(v, 1, kGolden + "/cases/caseB.WEA"), CaseReadError::None);
+    ASSERT_EQ(ReadCompareCase(v, 1, kGolden + "/cases/caseB.WEA").error, CaseReadError::None);
     EXPECT_EQ(v.ResultValues[ResOpType][1], "A&B <受限> \"型\"");
     EXPECT_EQ(v.GeoValues[GeoLimit][1], "95");
     EXPECT_EQ(v.GeoValues[GeoFreeFlow][1], "99.5");
@@ -284,7 +284,7 @@ TEST_P(CompareGolden, ReportFileBytes)
     CompareChosen chosen{};
     for (size_t c = 0; c < kCompareCases; ++c) {
         if (s.cases[c].empty()) continue;
-        ASSERT_EQ(ReadCompareCase(values, static_cast<int>(c), kGolden + "/cases/" + s.cases[c]),
+        ASSERT_EQ(ReadCompareCase(values, static_cast<int>(c), kGolden + "/cases/" + s.cases[c]).error,
                   CaseReadError::None);
         chosen[c] = true;
     }
