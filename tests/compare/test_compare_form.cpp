@@ -126,7 +126,7 @@ protected:
         weave::CompareChosen chosen{};
         for (size_t c = 0; c < cases.size(); ++c) {
             if (cases[c].isEmpty()) continue;
-            EXPECT_EQ(weave::ReadCompareCase(values, static_cast<int>(c), cases[c].toStdString()),
+            EXPECT_EQ(weave::ReadCompareCase(values, static_cast<int>(c), cases[c].toStdString()).error,
                       weave::CaseReadError::None);
             chosen[c] = true;
         }
