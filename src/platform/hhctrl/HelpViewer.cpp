@@ -226,6 +226,11 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
             ShowTopic(item->data(kLocalRole).toString());
     });
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpViewer::FilterIndex);
+    // The index opens on the keywords of the viewer's language while none
+    // is chosen.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1 && !index_->currentItem()) ScrollIndexToPart();
+    });
     connect(topic_, &QTextBrowser::sourceChanged, this, &HelpViewer::TopicChanged);
 }
 
@@ -315,16 +320,20 @@ void HelpViewer::ShowIndex()
     tabs_->setCurrentIndex(1);
     ShowStartTopicIfEmpty();
     Present();
-    // The keywords of the part in the viewer's language come first in view;
-    // none is chosen, so the topic stays as it is.
+    ScrollIndexToPart();
+    indexFilter_->setFocus();
+}
+
+void HelpViewer::ScrollIndexToPart()
+{
+    // None is chosen, so the topic stays as it is.
     const QString folder = PartFolder();
     for (int i = 0; !folder.isEmpty() && i < index_->count(); ++i) {
         if (Relative(index_->item(i)->data(kLocalRole).toString()).startsWith(folder)) {
             index_->scrollToItem(index_->item(i), QAbstractItemView::PositionAtTop);
-            break;
+            return;
         }
     }
-    indexFilter_->setFocus();
 }
 
 bool HelpViewer::ShowContext(std::uint32_t id)

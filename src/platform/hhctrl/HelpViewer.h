@@ -63,6 +63,9 @@ private:
     // The first page of that part in the contents, else the default topic.
     QString StartTopic() const;
     void ShowStartTopicIfEmpty();
+    // Brings the first keyword of the part in the viewer's language to the
+    // top of the index, choosing none.
+    void ScrollIndexToPart();
     void FilterIndex(const QString& text);
     void TopicChanged(const QUrl& url);
     void Present();
