@@ -268,8 +268,6 @@ void HelpViewer::SetUiLanguage(unsigned languageId)
         viewer->ApplyLanguage();
 }
 
-unsigned HelpViewer::UiLanguage() { return UiLanguageSetting(); }
-
 void HelpViewer::ApplyLanguage()
 {
     const ViewerTexts& t = Texts();
@@ -306,7 +304,6 @@ void HelpViewer::ShowStartTopicIfEmpty()
 
 void HelpViewer::ShowContents()
 {
-    ApplyLanguage();
     tabs_->setCurrentIndex(0);
     ShowStartTopicIfEmpty();
     Present();
@@ -316,7 +313,6 @@ void HelpViewer::ShowContents()
 
 void HelpViewer::ShowIndex()
 {
-    ApplyLanguage();
     tabs_->setCurrentIndex(1);
     ShowStartTopicIfEmpty();
     Present();
@@ -338,7 +334,6 @@ void HelpViewer::ScrollIndexToPart()
 
 bool HelpViewer::ShowContext(std::uint32_t id)
 {
-    ApplyLanguage();
     const QString topic = chm_->TopicOfContext(id);
     // An id the file does not hold: the viewer opens at its start page.
     if (topic.isEmpty())

@@ -45,7 +45,6 @@ public:
     // 0x0409 English); 0, the start, leaves the texts English and opens on
     // the help file's default topic. Open viewers follow a change.
     static void SetUiLanguage(unsigned languageId);
-    static unsigned UiLanguage();
 
     void ShowContents();
     void ShowIndex();
