@@ -6,11 +6,15 @@
 //   help_pages SOURCE_DIR OUT_DIR
 //
 // A page asks for a table with a comment of its own line:
-//   <!--ranges:zh:10003-->  the fields whose F1 opens context 10003 in Pellworth
-//   <!--ranges:en:all-->    every numeric field, in enPellworth's words
-//   <!--los:zh-->           the levels of service
-// Each row of a range table names its control (data-field="edt_flow"), so a
-// test can hold the compiled help against the rules.
+//   <!--ranges:zh:10003-->    the fields whose F1 opens context 10003 in Pellworth
+//   <!--ranges:en:edt_nlan--> one field, by its control
+//   <!--ranges:en:all-->      every numeric field, in enPellworth's words
+//   <!--los:zh-->             the levels of service
+// The accepted range of a field is what its check takes among the texts the
+// user can type into it: "0.095" does not fit into the four characters of
+// fhv, so its range starts at 0.1. Each row of a range table names its
+// control (data-field="edt_flow"), so a test can hold the compiled help
+// against the fields.
 
 #include "weave/InputRules.h"
 #include "weave/Weaving.h"
@@ -95,6 +99,46 @@ std::string Range(const weave::InputRule& rule, double low, double high)
     return Number(rule, low) + " – " + Number(rule, high);
 }
 
+// The lowest and highest value the field's check accepts (at once or after
+// its question) among every number of its characters that fits into the
+// field, written as the field and its messages write numbers: a digit before
+// any point (".096" would squeeze 0.096 into fhv's four characters).
+struct TypedRange {
+    double low = 0, high = 0;
+};
+
+TypedRange TypedAcceptedRange(const weave::InputRule& rule, weave::Edition edition)
+{
+    std::string alphabet = "0123456789";
+    if (rule.chars != weave::Chars::Digits) alphabet += '.';
+    if (rule.chars == weave::Chars::SignedDecimal) alphabet += '-';
+    if (rule.typedChars < 1) throw std::runtime_error(std::string("no typed length for ") + rule.control);
+
+    bool any = false;
+    TypedRange range;
+    std::string text;
+    const auto visit = [&](const auto& self) -> void {
+        if (!text.empty()) {
+            const weave::CheckOutcome r = weave::CheckInput(rule.field, text, edition);
+            if (r.path == weave::CheckPath::Accepted || r.path == weave::CheckPath::SoftLimit) {
+                range.low = any ? std::min(range.low, r.value) : r.value;
+                range.high = any ? std::max(range.high, r.value) : r.value;
+                any = true;
+            }
+        }
+        if (text.size() == static_cast<size_t>(rule.typedChars)) return;
+        for (const char c : alphabet) {
+            if (c == '.' && (text.empty() || text.back() == '-')) continue;
+            text.push_back(c);
+            self(self);
+            text.pop_back();
+        }
+    };
+    visit(visit);
+    if (!any) throw std::runtime_error(std::string("nothing typed is accepted by ") + rule.control);
+    return range;
+}
+
 std::string RangeTable(const Language& lang, const std::string& which)
 {
     const int index = lang.edition == weave::Edition::English ? 1 : 0;
@@ -103,17 +147,19 @@ std::string RangeTable(const Language& lang, const std::string& which)
         << lang.unitHead << "</th><th>" << lang.acceptedHead << "</th><th>" << lang.recommendedHead << "</th></tr>\n";
     int rows = 0;
     for (const weave::InputRule& rule : weave::AllRules()) {
-        if (which != "all" && std::to_string(weave::HelpId(rule.field, lang.edition)) != which) continue;
+        if (which != "all" && which != rule.control && std::to_string(weave::HelpId(rule.field, lang.edition)) != which)
+            continue;
         const FieldWords& words = kFieldWords[static_cast<int>(rule.field)];
+        const TypedRange typed = TypedAcceptedRange(rule, lang.edition);
         std::string recommended = lang.none;
-        if (rule.soft == weave::Soft::Below) recommended = Range(rule, rule.softLimit, rule.max);
-        if (rule.soft == weave::Soft::Above) recommended = Range(rule, rule.min, rule.softLimit);
+        if (rule.soft == weave::Soft::Below) recommended = Range(rule, rule.softLimit, typed.high);
+        if (rule.soft == weave::Soft::Above) recommended = Range(rule, typed.low, rule.softLimit);
         out << "<tr data-field=\"" << rule.control << "\"><td>" << words.name[index] << "</td><td>"
-            << (*words.unit[index] ? words.unit[index] : lang.none) << "</td><td>" << Range(rule, rule.min, rule.max)
+            << (*words.unit[index] ? words.unit[index] : lang.none) << "</td><td>" << Range(rule, typed.low, typed.high)
             << (rule.whole ? lang.wholeNote : "") << "</td><td>" << recommended << "</td></tr>\n";
         ++rows;
     }
-    if (rows == 0) throw std::runtime_error("no numeric field opens help context " + which);
+    if (rows == 0) throw std::runtime_error("no numeric field is " + which);
     out << "</table>";
     return out.str();
 }

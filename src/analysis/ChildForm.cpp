@@ -134,6 +134,7 @@ void TChiForm::FormCreate()
 
     HelpModule = std::make_unique<platform::HtmlHelp>();
     HelpProc = HelpModule->Proc();
+    HelpModule->SetUiLanguage(weave::Profile(edition_).helpLanguage);
     HelpPath = platform::HtmlHelp::ProgramHelpFile();
 
     emit documentCreated();

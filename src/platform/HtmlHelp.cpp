@@ -49,6 +49,13 @@ HtmlHelp::CallResult HtmlHelp::Call(const QString& file, unsigned command, std::
     return CallResult::Called;
 }
 
+void HtmlHelp::SetUiLanguage(unsigned languageId) const
+{
+    if (!proc_) return;
+    HH_GLOBAL_PROPERTY property{HH_GPROPID_UI_LANGUAGE, languageId};
+    proc_(nullptr, nullptr, HH_SET_GLOBAL_PROPERTY, reinterpret_cast<std::uintptr_t>(&property));
+}
+
 QString HtmlHelp::LibraryName()
 {
     return LibraryNameSetting();

@@ -19,6 +19,18 @@ enum HelpCommand : unsigned {
     HH_DISPLAY_TOC = 1,
     HH_DISPLAY_INDEX = 2,
     HH_HELP_CONTEXT = 15,
+    HH_SET_GLOBAL_PROPERTY = 0xFC,
+};
+
+// HH_SET_GLOBAL_PROPERTY's data: a property of the viewer and its value. The
+// one property set here is the language of the viewer's texts, a Windows
+// language id, so the value is a plain number.
+enum HelpProperty : unsigned {
+    HH_GPROPID_UI_LANGUAGE = 3,
+};
+struct HH_GLOBAL_PROPERTY {
+    unsigned id;
+    std::uintptr_t value;
 };
 
 class HtmlHelp {
@@ -42,6 +54,11 @@ public:
     // Calls the entry with the desktop as owner; does nothing when unbound or
     // when the file (the part before a ">window" suffix) does not exist.
     CallResult Call(const QString& file, unsigned command, std::uintptr_t data) const;
+
+    // Tells the viewer the program's language (0x0404 Chinese (Taiwan),
+    // 0x0409 English): its own texts and the part of the help file it opens
+    // on follow it. Nothing when unbound.
+    void SetUiLanguage(unsigned languageId) const;
 
     // The library every HtmlHelp() loads: "hhctrl" unless set (tests point
     // it to a recording library).

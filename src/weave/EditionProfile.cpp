@@ -19,6 +19,7 @@ constexpr EditionProfile kPellworth{
     .twoPartHints = true,
     .quickMenuWidth = 215,
     .languageButtonLeft = 172,
+    .helpLanguage = 0x0404, // Chinese (Taiwan)
     .basicData = {.left = 7, .top = 49, .width = 673, .height = 144, .leftField = 78, .leftWidth = 193,
                   .rightLabel = 290, .rightField = 362, .rightWidth = 241, .descriptionWidth = 513, .rowStep = 27,
                   .routeFirst = true},
@@ -40,6 +41,7 @@ constexpr EditionProfile kEnPellworth{
     .twoPartHints = false,
     .quickMenuWidth = 145,
     .languageButtonLeft = 196,
+    .helpLanguage = 0x0409, // English
     .basicData = {.left = 7, .top = 53, .width = 674, .height = 137, .leftField = 148, .leftWidth = 129,
                   .rightLabel = 287, .rightField = 402, .rightWidth = 193, .descriptionWidth = 441, .rowStep = 25,
                   .routeFirst = false},

@@ -35,6 +35,7 @@ struct EditionProfile {
     bool twoPartHints;             // hints carry a tooltip and a status text
     int quickMenuWidth;            // cbo_fast
     int languageButtonLeft;        // btn_language
+    unsigned helpLanguage;         // the help viewer's language id: its texts and the part of the help file it opens on
     BasicDataLayout basicData;
 };
 

@@ -121,6 +121,9 @@ struct InputRule {
     // reset left every text as it was.
     unsigned thenReset;
     FieldTexts texts[2]; // [Edition::Chinese, Edition::English]
+    // How many characters the field's edit lets the user type; what can be
+    // typed within them bounds what the field takes from the keyboard.
+    int typedChars = 0;
 };
 
 const InputRule& Rule(InputField field);

@@ -1,18 +1,41 @@
 // The help file in the program folder, read through the viewer's own reader:
 // every context id an F1 handler passes finds a topic in its program's
-// language, the range tables say what the input rules accept, and contents
-// and index lead to pages the file holds.
+// language, every range table says what its field takes when the user types
+// into it, the topics of both parts stand in contents and index, and the
+// examples of the pages are what the program gives. Each analysis window
+// tells the viewer its program's language.
 
 #include "ChmFile.h"
+#include "HelpRecorder.h"
 
+#include "analysis/ChildForm.h"
+#include "analysis/ChildFormTexts.h"
+#include "platform/HtmlHelp.h"
+#include "platform/testing/FakeServices.h"
+#include "weave/EditionProfile.h"
 #include "weave/InputRules.h"
+#include "weave/MixBalance.h"
+#include "weave/ParamTables.h"
+#include "weave/Weaving.h"
 
+#include <QComboBox>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+
+QT_BEGIN_NAMESPACE
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 using helpviewer::ChmFile;
 using weave::Edition;
@@ -60,11 +83,117 @@ std::pair<double, double> Bounds(const QString& text)
     return {m.captured(1).toDouble(), m.captured(2).toDouble()};
 }
 
+QString Plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+
+std::vector<platform::testing::RecordedHelpCall>& HelpCalls()
+{
+    static QLibrary recorder(QStringLiteral(HELP_RECORDER_PATH));
+    auto calls = reinterpret_cast<platform::testing::HelpRecorderCallsFn>(recorder.resolve("HelpRecorderCalls"));
+    return *calls();
+}
+
+// An analysis window of one program on its own, its services scripted and its
+// help calls recorded.
+class AnalysisWindow {
+public:
+    explicit AnalysisWindow(Edition edition)
+    {
+        AnalysisContext context;
+        context.edition = edition;
+        context.services = fakes_.services();
+        context.mdiArea = &area_;
+        context.fwIniPath = QStringLiteral(PELLWORTH_DATA_DIR "/WEAfw.ini");
+        context.pcuIniPath = QStringLiteral(PELLWORTH_DATA_DIR "/WEApcu.ini");
+        context.langIniPath = QStringLiteral(PELLWORTH_DATA_DIR "/WEAlang.ini");
+        context.reportFolder = dir_.path();
+        const QString library = platform::HtmlHelp::LibraryName();
+        platform::HtmlHelp::SetLibraryName(QStringLiteral(HELP_RECORDER_PATH));
+        area_.resize(1024, 768);
+        area_.show();
+        window_ = new TChiForm(context);
+        window_->Create();
+        platform::HtmlHelp::SetLibraryName(library);
+    }
+
+    // The first edit of a field: its grid cell of the first movement (and
+    // class), or the speed limit's text.
+    QLineEdit* Edit(const char* control) const
+    {
+        if (auto* combo = window_->findChild<QComboBox*>(QLatin1String(control))) return combo->lineEdit();
+        const QString name = QLatin1String(control);
+        for (QLineEdit* edit : window_->findChildren<QLineEdit*>()) {
+            if (edit->objectName() == name || edit->objectName().startsWith(name + QLatin1Char('_'))) return edit;
+        }
+        return nullptr;
+    }
+
+    // How many characters the user gets into the field by typing.
+    int TypedLength(const char* control) const
+    {
+        QLineEdit* edit = Edit(control);
+        if (!edit) return -1;
+        edit->setEnabled(true);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1111111111"));
+        return static_cast<int>(edit->text().size());
+    }
+
+private:
+    QTemporaryDir dir_;
+    platform::testing::FakeServices fakes_;
+    QMdiArea area_;
+    TChiForm* window_ = nullptr;
+};
+
+// Every number of the field's characters with at most `length` of them,
+// written as the field writes numbers (a digit before any point), that its
+// check on Enter takes, at once or after its question: the lowest and the
+// highest.
+std::pair<double, double> TakenByTyping(const weave::InputRule& rule, Edition edition, int length)
+{
+    QString alphabet = QStringLiteral("0123456789");
+    if (rule.chars != weave::Chars::Digits) alphabet += QLatin1Char('.');
+    if (rule.chars == weave::Chars::SignedDecimal) alphabet += QLatin1Char('-');
+    double low = 0, high = 0;
+    bool any = false;
+    std::string text;
+    std::function<void()> grow = [&] {
+        if (!text.empty()) {
+            const weave::CheckOutcome r = weave::CheckInput(rule.field, text, edition);
+            if (r.path == weave::CheckPath::Accepted || r.path == weave::CheckPath::SoftLimit) {
+                low = any ? std::min(low, r.value) : r.value;
+                high = any ? std::max(high, r.value) : r.value;
+                any = true;
+            }
+        }
+        if (static_cast<int>(text.size()) == length) return;
+        for (const QChar c : alphabet) {
+            if (c == QLatin1Char('.') && (text.empty() || text.back() == '-')) continue;
+            text.push_back(c.toLatin1());
+            grow();
+            text.pop_back();
+        }
+    };
+    grow();
+    EXPECT_TRUE(any) << rule.control;
+    return {low, high};
+}
+
 class HelpFileTest : public ::testing::Test {
 protected:
     ChmFile chm{QStringLiteral(PROGRAM_HELP_FILE)};
 
     QString Page(const QString& local) const { return chm.Decode(chm.Read(local)); }
+    // The pages of a part ("/en/").
+    QStringList PartPages(const char* folder) const
+    {
+        QStringList pages;
+        for (const QString& file : chm.Files()) {
+            if (file.startsWith(QLatin1String(folder)) && file.endsWith(QLatin1String(".htm"))) pages << file;
+        }
+        return pages;
+    }
 };
 
 } // namespace
@@ -84,22 +213,30 @@ TEST_F(HelpFileTest, EveryContextIdOfTheFieldsHasATopicInItsProgramsLanguage)
     }
 }
 
-TEST_F(HelpFileTest, RangeTablesSayWhatTheInputRulesAccept)
+// The accepted range of a row is what the user gets the field to take by
+// typing: fhv's four characters hold no 0.095, so its range starts at 0.1.
+TEST_F(HelpFileTest, EveryRangeRowSaysWhatItsFieldTakesByTyping)
 {
     ASSERT_TRUE(chm.IsOpen());
     for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.folder);
+        const AnalysisWindow window(program.edition);
+        const QStringList part = PartPages(program.folder);
         const QString overview = QLatin1String(program.folder) + QStringLiteral("ranges.htm");
         for (const weave::InputRule& rule : weave::AllRules()) {
             SCOPED_TRACE(rule.control);
-            // Each field stands in the overview and in the topic its F1 opens.
-            QStringList pages{overview};
-            if (const int id = weave::HelpId(rule.field, program.edition))
-                pages << chm.TopicOfContext(static_cast<std::uint32_t>(id));
-            for (const QString& page : pages) {
+            const int length = window.TypedLength(rule.control);
+            ASSERT_GT(length, 0);
+            const auto [low, high] = TakenByTyping(rule, program.edition, length);
+
+            QStringList holding;
+            for (const QString& page : part) {
                 SCOPED_TRACE(page.toStdString());
                 const QStringList cells = RowCells(Page(page), rule.control);
+                if (cells.isEmpty()) continue;
+                holding << page;
                 ASSERT_EQ(cells.size(), 4);
-                EXPECT_EQ(Bounds(cells[2]), std::make_pair(rule.min, rule.max));
+                EXPECT_EQ(Bounds(cells[2]), std::make_pair(low, high));
                 EXPECT_EQ(cells[2].contains(program.edition == Edition::Chinese ? QStringLiteral("整數")
                                                                                 : QStringLiteral("whole number")),
                           rule.whole);
@@ -108,12 +245,23 @@ TEST_F(HelpFileTest, RangeTablesSayWhatTheInputRulesAccept)
                     EXPECT_EQ(cells[3], QStringLiteral("—"));
                     break;
                 case weave::Soft::Below:
-                    EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.softLimit, rule.max));
+                    EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.softLimit, high));
                     break;
                 case weave::Soft::Above:
-                    EXPECT_EQ(Bounds(cells[3]), std::make_pair(rule.min, rule.softLimit));
+                    EXPECT_EQ(Bounds(cells[3]), std::make_pair(low, rule.softLimit));
                     break;
                 }
+                if (rule.field == weave::InputField::Fhv) {
+                    EXPECT_EQ(cells[2], QStringLiteral("0.1 – 3.0"));
+                }
+            }
+            // Each field stands in the overview and in its own topic: the one
+            // its F1 opens, else one reached from contents and index.
+            EXPECT_TRUE(holding.contains(overview));
+            if (const int id = weave::HelpId(rule.field, program.edition)) {
+                EXPECT_TRUE(holding.contains(chm.TopicOfContext(static_cast<std::uint32_t>(id))));
+            } else {
+                EXPECT_GE(holding.size(), 2);
             }
         }
     }
@@ -137,5 +285,116 @@ TEST_F(HelpFileTest, ContentsAndIndexLeadToPagesOfBothLanguages)
         if (file.endsWith(QLatin1String(".htm"))) {
             EXPECT_FALSE(Page(file).contains(QLatin1String("<!--"))) << file.toStdString();
         }
+    }
+}
+
+// The English topics of the fields that have no F1 there, and the pages on
+// the results and the weaving types in both parts, are reached from contents
+// and index.
+TEST_F(HelpFileTest, TopicsWithoutF1AndTheResultsAndTypesPagesStandInContentsAndIndex)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    const char* const topics[] = {"/en/lanes.htm",   "/en/width.htm",   "/en/barrier.htm", "/en/mix.htm",
+                                  "/en/pce.htm",     "/en/p15flow.htm", "/en/results.htm", "/en/types.htm",
+                                  "/zh/results.htm", "/zh/types.htm"};
+    auto locals = [](const std::vector<helpviewer::SitemapEntry>& entries) {
+        std::set<QString> set;
+        for (const auto& entry : entries)
+            set.insert(entry.local);
+        return set;
+    };
+    const std::set<QString> contents = locals(chm.Contents());
+    const std::set<QString> index = locals(chm.Index());
+    for (const char* topic : topics) {
+        SCOPED_TRACE(topic);
+        const QString local = QLatin1String(topic);
+        EXPECT_TRUE(Page(local).contains(QLatin1String("<h2>")));
+        EXPECT_TRUE(contents.count(local));
+        EXPECT_TRUE(index.count(local));
+    }
+}
+
+// Both results pages name every result the window shows and work an example
+// through; the example's figures are the calculation's own, each program's
+// as it shows them, for type A and for type B.
+TEST_F(HelpFileTest, ResultsPagesNameEachResultAndShowTheCalculationsExample)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    weave::FwTable fw;
+    ASSERT_TRUE(weave::LoadFwTable(PELLWORTH_DATA_DIR "/WEAfw.ini", fw));
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.folder);
+        const QString page = Plain(Page(QLatin1String(program.folder) + QStringLiteral("results.htm")));
+        const weave::ChildTexts& t = weave::ChildFormTexts(program.edition);
+        for (const char* caption : {t.optype, t.speed, t.density, t.los, t.overallLos, t.maxFlow})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(caption))) << caption;
+        const bool english = program.edition == Edition::English;
+        for (const char* operation : {english ? "constrained" : "受限制", english ? "unconstrained" : "不受限制"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(operation))) << operation;
+
+        for (const int type : {1, 2}) {
+            SCOPED_TRACE(type);
+            weave::CaseFields f;
+            f.anaType = type;
+            f.flow = {"1000", "800", "600", "400"};
+            f.fhv = {"1", "1", "1", "1"};
+            weave::CalculateWeaving(f, fw, program.edition);
+            ASSERT_EQ(f.fw, "1");
+            std::vector<std::string> shown{f.wavs, f.nwavs, f.awavs};
+            if (type == 1) {
+                shown.insert(shown.end(), f.eqflow.begin(), f.eqflow.end());
+                shown.insert(shown.end(), {f.optype, f.wden, f.nwden, f.cap15});
+                if (weave::Profile(program.edition).overallDensity) shown.push_back(f.awden);
+            }
+            for (const std::string& text : shown)
+                EXPECT_TRUE(page.contains(QString::fromStdString(text))) << text;
+        }
+    }
+}
+
+// Each row of enPellworth's balancing table is what the balancing does:
+// "40 / 10 / 25 / 25" with "BUS 50" gives the column after it.
+TEST_F(HelpFileTest, MixBalancingExamplesAreWhatEnPellworthDoes)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    const QString page = Page(QStringLiteral("/en/mix.htm"));
+    static const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>"));
+    static const QRegularExpression column(QStringLiteral("^(\\d+) / (\\d+) / (\\d+) / (\\d+)"));
+    static const QRegularExpression entry(QStringLiteral("^(CAR|BUS|TRUCK|TRAILER) (\\d+)$"));
+    const QStringList classes{QStringLiteral("CAR"), QStringLiteral("BUS"), QStringLiteral("TRUCK"),
+                              QStringLiteral("TRAILER")};
+    int rows = 0;
+    for (auto it = row.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        const auto before = column.match(m.captured(1));
+        const auto typed = entry.match(m.captured(2));
+        const auto after = column.match(m.captured(3));
+        ASSERT_TRUE(before.hasMatch() && typed.hasMatch() && after.hasMatch()) << m.captured(0).toStdString();
+        const int c = static_cast<int>(classes.indexOf(typed.captured(1)));
+        std::array<std::string, weave::kMixClasses> shares;
+        for (int k = 0; k < weave::kMixClasses; ++k)
+            shares[static_cast<size_t>(k)] = before.captured(k + 1).toStdString();
+        shares[static_cast<size_t>(c)] = typed.captured(2).toStdString();
+        const weave::MixBalance balanced = weave::BalanceMixColumn(shares, c);
+        for (int k = 0; k < weave::kMixClasses; ++k)
+            EXPECT_EQ(balanced.texts[static_cast<size_t>(k)], after.captured(k + 1).toStdString())
+                << m.captured(0).toStdString();
+        ++rows;
+    }
+    EXPECT_GE(rows, 4);
+}
+
+TEST(HelpLanguage, EachAnalysisWindowTellsTheViewerItsProgramsLanguage)
+{
+    for (const Program& program : kPrograms) {
+        HelpCalls().clear();
+        const AnalysisWindow window(program.edition);
+        std::vector<platform::testing::RecordedHelpCall> properties;
+        for (const auto& call : HelpCalls()) {
+            if (call.command == platform::HH_SET_GLOBAL_PROPERTY) properties.push_back(call);
+        }
+        ASSERT_EQ(properties.size(), 1u) << program.folder;
+        EXPECT_EQ(properties[0].propertyId, platform::HH_GPROPID_UI_LANGUAGE);
+        EXPECT_EQ(properties[0].propertyValue, program.edition == Edition::Chinese ? 0x0404u : 0x0409u);
     }
 }

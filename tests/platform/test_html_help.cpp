@@ -1,7 +1,9 @@
 // Help bound at run time: the calls reach the library with the right file,
 // command and id; a missing library or entry leaves help silent; a missing
 // help file is told to the caller instead of passed on; and the
-// substitute viewer shows contents, index and the topic of a context id.
+// substitute viewer shows contents, index and the topic of a context id,
+// goes back and forward, speaks the program's language and opens on the part
+// of the help file in it.
 
 #include "platform/HtmlHelp.h"
 #include "HelpRecorder.h"
@@ -13,13 +15,17 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace platform;
 
@@ -61,6 +67,16 @@ TEST(HtmlHelp, CallsReachTheLibraryWithFileCommandAndId)
     EXPECT_EQ(calls[2].data, 10040u);
     for (const auto& call : calls)
         EXPECT_EQ(call.owner, nullptr);
+
+    // The program's language goes to the viewer as a global property, with
+    // no file.
+    RecordedCalls().clear();
+    help.SetUiLanguage(0x0409);
+    ASSERT_EQ(RecordedCalls().size(), 1u);
+    EXPECT_EQ(RecordedCalls()[0].command, static_cast<unsigned>(HH_SET_GLOBAL_PROPERTY));
+    EXPECT_EQ(RecordedCalls()[0].file, "");
+    EXPECT_EQ(RecordedCalls()[0].propertyId, static_cast<unsigned>(HH_GPROPID_UI_LANGUAGE));
+    EXPECT_EQ(RecordedCalls()[0].propertyValue, 0x0409u);
 }
 
 TEST(HtmlHelp, MissingHelpFileIsToldAndNotPassedOn)
@@ -120,13 +136,39 @@ QStringList TreeTexts(const QTreeWidget* tree)
     return texts;
 }
 
+void CloseViewers()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("HtmlHelpViewer")) w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each test starts without a viewer and without a language, as a program
+// that has not yet told its own.
 class HelpViewerTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        CloseViewers();
+        help.SetUiLanguage(0);
+    }
+    void TearDown() override { help.SetUiLanguage(0); }
+
     HtmlHelp help{QStringLiteral(HELP_VIEWER_PATH)};
     const QString chm = QStringLiteral(SAMPLE_CHM_PATH);
 
     QTextBrowser* Topic() { return Viewer()->findChild<QTextBrowser*>(QStringLiteral("topic")); }
     QTabWidget* Tabs() { return Viewer()->findChild<QTabWidget*>(QStringLiteral("tabs")); }
+    QTreeWidget* Contents() { return Viewer()->findChild<QTreeWidget*>(QStringLiteral("contents")); }
+    QListWidget* Index() { return Viewer()->findChild<QListWidget*>(QStringLiteral("index")); }
+    QToolButton* Button(const char* name) { return Viewer()->findChild<QToolButton*>(QLatin1String(name)); }
+    QString ContentsOn() const
+    {
+        const QTreeWidgetItem* current = Viewer()->findChild<QTreeWidget*>(QStringLiteral("contents"))->currentItem();
+        return current ? current->data(0, Qt::UserRole).toString() : QString();
+    }
+    void Context(std::uintptr_t id) { help.Call(chm + QStringLiteral(">Main"), HH_HELP_CONTEXT, id); }
 };
 
 } // namespace
@@ -137,9 +179,9 @@ TEST_F(HelpViewerTest, ContentsShowTheSitemapAndTheDefaultTopic)
     help.Call(chm, HH_DISPLAY_TOC, 0);
     ASSERT_NE(Viewer(), nullptr);
     EXPECT_EQ(Tabs()->currentIndex(), 0);
-    const auto* tree = Viewer()->findChild<QTreeWidget*>(QStringLiteral("contents"));
-    EXPECT_EQ(TreeTexts(tree), (QStringList{"Introduction", "Demand", "  Peak-hour flow",
-                                            "  Peak-hour factor & PHF", "General"}));
+    EXPECT_EQ(TreeTexts(Contents()),
+              (QStringList{"Introduction", "Demand", "  Peak-hour flow", "  Peak-hour factor & PHF", "General",
+                           QStringLiteral("中文"), QStringLiteral("  流率"), "English", "  Flow rate"}));
     EXPECT_EQ(Topic()->source().path(), QStringLiteral("/intro.htm"));
     EXPECT_TRUE(Topic()->toPlainText().contains(QStringLiteral("Start page.")));
 }
@@ -149,10 +191,10 @@ TEST_F(HelpViewerTest, IndexListsTheKeywords)
     help.Call(chm, HH_DISPLAY_INDEX, 0);
     ASSERT_NE(Viewer(), nullptr);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
-    const auto* index = Viewer()->findChild<QListWidget*>(QStringLiteral("index"));
-    ASSERT_EQ(index->count(), 2);
-    EXPECT_EQ(index->item(0)->text(), QStringLiteral("flow"));
-    EXPECT_EQ(index->item(1)->text(), QStringLiteral("PHF"));
+    QStringList keywords;
+    for (int i = 0; i < Index()->count(); ++i)
+        keywords << Index()->item(i)->text();
+    EXPECT_EQ(keywords, (QStringList{"flow", "Flow rate", "PHF", QStringLiteral("流率")}));
 }
 
 TEST_F(HelpViewerTest, ContextIdsShowTheirTopicsFromTheFilesMap)
@@ -184,13 +226,125 @@ TEST_F(HelpViewerTest, ContextIdsShowTheirTopicsFromTheFilesMap)
     EXPECT_EQ(Topic()->source().path(), QStringLiteral("/topics/general.htm"));
 }
 
+// Back and Forward, as buttons and as Alt+Left and Alt+Right wherever the
+// keyboard is in the viewer, go through the topics shown; the contents
+// follow.
+TEST_F(HelpViewerTest, BackAndForwardGoThroughTheTopicsShown)
+{
+    help.Call(chm, HH_DISPLAY_TOC, 0);
+    Context(10040);
+    Context(10071);
+    ASSERT_NE(Viewer(), nullptr);
+    QApplication::setActiveWindow(Viewer());
+    QToolButton* back = Button("back");
+    QToolButton* forward = Button("forward");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+
+    const struct {
+        std::function<void()> step;
+        const char* topic;
+        bool back, forward;
+    } steps[] = {
+        {[&] { back->click(); }, "/topics/flow.htm", true, true},
+        {[&] { QTest::keyClick(Contents(), Qt::Key_Left, Qt::AltModifier); }, "/intro.htm", false, true},
+        {[&] { QTest::keyClick(Index(), Qt::Key_Right, Qt::AltModifier); }, "/topics/flow.htm", true, true},
+        {[&] { forward->click(); }, "/topics/phf.htm", true, false},
+        {[&] { QTest::keyClick(Topic(), Qt::Key_Left, Qt::AltModifier); }, "/topics/flow.htm", true, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.topic);
+        s.step();
+        EXPECT_EQ(Topic()->source().path(), QLatin1String(s.topic));
+        EXPECT_EQ(ContentsOn(), QLatin1String(s.topic));
+        EXPECT_EQ(back->isEnabled(), s.back);
+        EXPECT_EQ(forward->isEnabled(), s.forward);
+    }
+}
+
+// Tabs and buttons speak the language the program told; a viewer already
+// open follows a change.
+TEST_F(HelpViewerTest, TabsAndButtonsSpeakTheProgramsLanguage)
+{
+    const struct {
+        unsigned language;
+        QStringList texts; // Contents, Index, Back, Forward
+    } languages[] = {
+        {0x0404, {QStringLiteral("目錄"), QStringLiteral("索引"), QStringLiteral("上一頁"), QStringLiteral("下一頁")}},
+        {0x0409, {"Contents", "Index", "Back", "Forward"}},
+        {0x0404, {QStringLiteral("目錄"), QStringLiteral("索引"), QStringLiteral("上一頁"), QStringLiteral("下一頁")}},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        help.SetUiLanguage(l.language);
+        help.Call(chm, HH_DISPLAY_TOC, 0);
+        ASSERT_NE(Viewer(), nullptr);
+        ASSERT_TRUE(Button("back") && Button("forward"));
+        EXPECT_EQ(
+            (QStringList{Tabs()->tabText(0), Tabs()->tabText(1), Button("back")->text(), Button("forward")->text()}),
+            l.texts);
+    }
+}
+
+// Contents and Index open on the part of the help file in the program's
+// language: its first page is shown and stands chosen in the contents.
+TEST_F(HelpViewerTest, ContentsAndIndexOpenOnThePartInTheProgramsLanguage)
+{
+    const struct {
+        unsigned language;
+        unsigned command;
+        const char* page;
+        const char* text;
+    } cases[] = {
+        {0x0409, HH_DISPLAY_TOC, "/en/start.htm", "English part."},
+        {0x0409, HH_DISPLAY_INDEX, "/en/start.htm", "English part."},
+        {0x0404, HH_DISPLAY_TOC, "/zh/start.htm", "中文部分。"},
+        {0x0404, HH_DISPLAY_INDEX, "/zh/start.htm", "中文部分。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        CloseViewers();
+        help.SetUiLanguage(c.language);
+        help.Call(chm, c.command, 0);
+        ASSERT_NE(Viewer(), nullptr);
+        EXPECT_EQ(Tabs()->currentIndex(), c.command == HH_DISPLAY_TOC ? 0 : 1);
+        EXPECT_EQ(Topic()->source().path(), QLatin1String(c.page));
+        EXPECT_TRUE(Topic()->toPlainText().contains(QString::fromUtf8(c.text)));
+        EXPECT_EQ(ContentsOn(), QLatin1String(c.page));
+    }
+}
+
+// F1 in a field after a keyword was chosen in the index: the field's topic,
+// with the contents in front and on it, and no keyword left chosen.
+TEST_F(HelpViewerTest, ContextAfterAnIndexChoiceShowsTheTopicWithTheContentsOnIt)
+{
+    help.Call(chm, HH_DISPLAY_INDEX, 0);
+    ASSERT_NE(Viewer(), nullptr);
+    const QList<QListWidgetItem*> phf = Index()->findItems(QStringLiteral("PHF"), Qt::MatchExactly);
+    ASSERT_EQ(phf.size(), 1);
+    Index()->setCurrentItem(phf[0]);
+    ASSERT_EQ(Topic()->source().path(), QStringLiteral("/topics/phf.htm"));
+    ASSERT_EQ(Tabs()->currentIndex(), 1);
+
+    Context(10040);
+    EXPECT_EQ(Topic()->source().path(), QStringLiteral("/topics/flow.htm"));
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(ContentsOn(), QStringLiteral("/topics/flow.htm"));
+    EXPECT_EQ(Index()->currentItem(), nullptr);
+    EXPECT_TRUE(Index()->selectedItems().isEmpty());
+
+    // The same with the keyword of the very topic F1 asks for.
+    help.Call(chm, HH_DISPLAY_INDEX, 0);
+    Index()->setCurrentItem(phf[0]);
+    Context(10071);
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(ContentsOn(), QStringLiteral("/topics/phf.htm"));
+}
+
 TEST_F(HelpViewerTest, UnreadableHelpFileShowsNothing)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("HtmlHelpViewer"))
-            w->close();
-    }
-    QApplication::processEvents();
     // Past the program's own check, the viewer module itself opens nothing
     // for a file it cannot read.
     QTemporaryDir dir;

@@ -14,6 +14,9 @@ struct RecordedHelpCall {
     std::string file;
     unsigned command = 0;
     std::uintptr_t data = 0;
+    // HH_SET_GLOBAL_PROPERTY (0xFC): the property its data points to.
+    unsigned propertyId = 0;
+    std::uintptr_t propertyValue = 0;
 };
 
 // extern "C" std::vector<RecordedHelpCall>* HelpRecorderCalls();

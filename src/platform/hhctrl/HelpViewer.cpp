@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -7,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -26,6 +29,68 @@ std::map<QString, HelpViewer*>& Viewers()
     static std::map<QString, HelpViewer*> viewers;
     return viewers;
 }
+
+unsigned& UiLanguageSetting()
+{
+    static unsigned language = 0;
+    return language;
+}
+
+// The viewer's own texts in each language it speaks.
+struct ViewerTexts {
+    const char* contents;
+    const char* index;
+    const char* back;
+    const char* forward;
+    const char* keyword; // the index's search field, while empty
+};
+
+constexpr ViewerTexts kEnglishTexts{
+    .contents = "Contents",
+    .index = "Index",
+    .back = "Back",
+    .forward = "Forward",
+    .keyword = "Type in the keyword to find",
+};
+
+constexpr ViewerTexts kChineseTexts{
+    .contents = "目錄",
+    .index = "索引",
+    .back = "上一頁",
+    .forward = "下一頁",
+    .keyword = "請輸入要尋找的關鍵字",
+};
+
+// A language the viewer knows: its primary language id (the low ten bits of
+// a Windows language id), its texts and the folder of its part in a help
+// file.
+struct KnownLanguage {
+    unsigned primary;
+    const ViewerTexts* texts;
+    const char* folder;
+};
+
+constexpr KnownLanguage kLanguages[] = {
+    {.primary = 0x04, .texts = &kChineseTexts, .folder = "zh/"},
+    {.primary = 0x09, .texts = &kEnglishTexts, .folder = "en/"},
+};
+
+const KnownLanguage* Known(unsigned languageId)
+{
+    for (const KnownLanguage& language : kLanguages) {
+        if (language.primary == (languageId & 0x3FFu)) return &language;
+    }
+    return nullptr;
+}
+
+const ViewerTexts& Texts()
+{
+    const KnownLanguage* language = Known(UiLanguageSetting());
+    return language ? *language->texts : kEnglishTexts;
+}
+
+// A topic path without its leading "/".
+QString Relative(const QString& local) { return local.startsWith(QLatin1Char('/')) ? local.mid(1) : local; }
 
 } // namespace
 
@@ -65,7 +130,8 @@ QVariant TopicBrowser::loadResource(int type, const QUrl& name)
 }
 
 HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
-    : chm_(std::move(chm)), tabs_(new QTabWidget), contents_(new QTreeWidget), indexFilter_(new QLineEdit),
+    : chm_(std::move(chm)), back_(new QAction(this)), forward_(new QAction(this)), backButton_(new QToolButton),
+      forwardButton_(new QToolButton), tabs_(new QTabWidget), contents_(new QTreeWidget), indexFilter_(new QLineEdit),
       index_(new QListWidget), topic_(new TopicBrowser(*chm_, nullptr))
 {
     setObjectName(QStringLiteral("HtmlHelpViewer"));
@@ -80,6 +146,29 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
     indexFilter_->setObjectName(QStringLiteral("indexFilter"));
     index_->setObjectName(QStringLiteral("index"));
     topic_->setObjectName(QStringLiteral("topic"));
+    backButton_->setObjectName(QStringLiteral("back"));
+    forwardButton_->setObjectName(QStringLiteral("forward"));
+
+    // Back and Forward go through the topics shown, from anywhere in the
+    // window.
+    back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    forward_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    forward_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    addAction(back_);
+    addAction(forward_);
+    connect(back_, &QAction::triggered, topic_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, topic_, &QTextBrowser::forward);
+    connect(topic_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(topic_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+    for (QToolButton* button : {backButton_, forwardButton_}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+    }
+    backButton_->setDefaultAction(back_);
+    forwardButton_->setDefaultAction(forward_);
 
     contents_->setHeaderHidden(true);
     std::vector<QTreeWidgetItem*> parents;
@@ -106,17 +195,25 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->addWidget(indexFilter_);
     indexLayout->addWidget(index_);
-    tabs_->addTab(contents_, tr("Contents"));
-    tabs_->addTab(indexPage, tr("Index"));
+    tabs_->addTab(contents_, QString());
+    tabs_->addTab(indexPage, QString());
 
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 2, 4, 0);
+    buttons->addWidget(backButton_);
+    buttons->addWidget(forwardButton_);
+    buttons->addStretch(1);
     auto* splitter = new QSplitter;
     splitter->addWidget(tabs_);
     splitter->addWidget(topic_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({260, 640});
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    layout->setSpacing(2);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter, 1);
+    ApplyLanguage();
 
     connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && !item->data(0, kLocalRole).toString().isEmpty())
@@ -129,6 +226,11 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> chm)
             ShowTopic(item->data(kLocalRole).toString());
     });
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpViewer::FilterIndex);
+    // The index opens on the keywords of the viewer's language while none
+    // is chosen.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1 && !index_->currentItem()) ScrollIndexToPart();
+    });
     connect(topic_, &QTextBrowser::sourceChanged, this, &HelpViewer::TopicChanged);
 }
 
@@ -159,36 +261,91 @@ HelpViewer* HelpViewer::ForFile(const QString& path)
     return viewer;
 }
 
+void HelpViewer::SetUiLanguage(unsigned languageId)
+{
+    UiLanguageSetting() = languageId;
+    for (const auto& [path, viewer] : Viewers())
+        viewer->ApplyLanguage();
+}
+
+void HelpViewer::ApplyLanguage()
+{
+    const ViewerTexts& t = Texts();
+    tabs_->setTabText(0, QString::fromUtf8(t.contents));
+    tabs_->setTabText(1, QString::fromUtf8(t.index));
+    back_->setText(QString::fromUtf8(t.back));
+    forward_->setText(QString::fromUtf8(t.forward));
+    back_->setToolTip(QString::fromUtf8(t.back) + QStringLiteral(" (Alt+←)"));
+    forward_->setToolTip(QString::fromUtf8(t.forward) + QStringLiteral(" (Alt+→)"));
+    indexFilter_->setPlaceholderText(QString::fromUtf8(t.keyword));
+}
+
+QString HelpViewer::PartFolder() const
+{
+    const KnownLanguage* language = Known(UiLanguageSetting());
+    return language ? QString::fromLatin1(language->folder) : QString();
+}
+
+QString HelpViewer::StartTopic() const
+{
+    const QString folder = PartFolder();
+    if (!folder.isEmpty()) {
+        for (const auto& entry : chm_->Contents()) {
+            if (Relative(entry.local).startsWith(folder)) return entry.local;
+        }
+    }
+    return chm_->DefaultTopic();
+}
+
+void HelpViewer::ShowStartTopicIfEmpty()
+{
+    if (topic_->source().isEmpty()) ShowTopic(StartTopic());
+}
+
 void HelpViewer::ShowContents()
 {
     tabs_->setCurrentIndex(0);
-    if (topic_->source().isEmpty())
-        ShowTopic(chm_->DefaultTopic());
+    ShowStartTopicIfEmpty();
     Present();
+    if (QTreeWidgetItem* current = contents_->currentItem())
+        contents_->scrollToItem(current, QAbstractItemView::PositionAtTop);
 }
 
 void HelpViewer::ShowIndex()
 {
     tabs_->setCurrentIndex(1);
-    if (topic_->source().isEmpty())
-        ShowTopic(chm_->DefaultTopic());
+    ShowStartTopicIfEmpty();
     Present();
+    ScrollIndexToPart();
     indexFilter_->setFocus();
+}
+
+void HelpViewer::ScrollIndexToPart()
+{
+    // None is chosen, so the topic stays as it is.
+    const QString folder = PartFolder();
+    for (int i = 0; !folder.isEmpty() && i < index_->count(); ++i) {
+        if (Relative(index_->item(i)->data(kLocalRole).toString()).startsWith(folder)) {
+            index_->scrollToItem(index_->item(i), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
 }
 
 bool HelpViewer::ShowContext(std::uint32_t id)
 {
     const QString topic = chm_->TopicOfContext(id);
-    if (topic.isEmpty()) {
-        // An id the file does not hold: the viewer opens at its start page.
-        if (topic_->source().isEmpty())
-            ShowTopic(chm_->DefaultTopic());
-        Present();
-        return false;
-    }
-    ShowTopic(topic);
+    // An id the file does not hold: the viewer opens at its start page.
+    if (topic.isEmpty())
+        ShowStartTopicIfEmpty();
+    else
+        ShowTopic(topic);
+    // A topic asked for by a field is shown with the contents on it, whatever
+    // tab was in front before.
+    tabs_->setCurrentIndex(0);
     Present();
-    return true;
+    if (QTreeWidgetItem* current = contents_->currentItem()) contents_->scrollToItem(current);
+    return !topic.isEmpty();
 }
 
 void HelpViewer::ShowTopic(const QString& local)
@@ -201,7 +358,14 @@ void HelpViewer::TopicChanged(const QUrl& url)
 {
     setWindowTitle(topic_->documentTitle().isEmpty() ? QFileInfo(chm_->Path()).fileName()
                                                      : topic_->documentTitle());
-    // The contents follow the topic, whichever way it was reached.
+    // The contents follow the topic, whichever way it was reached; an index
+    // entry stays chosen only while its topic is shown.
+    if (const QListWidgetItem* keyword = index_->currentItem();
+        keyword && TopicUrl(keyword->data(kLocalRole).toString()) != url) {
+        const QSignalBlocker noTopic(index_);
+        index_->setCurrentItem(nullptr);
+        index_->clearSelection();
+    }
     const QSignalBlocker blocker(contents_);
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
         if (TopicUrl((*it)->data(0, kLocalRole).toString()) == url) {
