@@ -67,10 +67,11 @@ const char kLegacyOpacityScript[] = R"JS(
 )JS";
 
 // Applied while a page is printed; the page file itself is not touched.
-// - Table rows and pictures stay whole on one page, and so does a table
-//   that fits on a page, so that its heading rows stay with the rows that
-//   follow them. (A row cannot be tied to the next one in this browser's
-//   printing, so the table is kept whole.)
+// - Table rows and pictures stay whole on one page, and so does a table of
+//   at most half a page, so that its heading rows stay with the rows that
+//   follow them: this browser's printing cannot tie a row to the next one,
+//   but it moves a table that is kept whole to the next page, which costs at
+//   most half a page of paper. A taller table breaks between rows.
 // - A table whose first row holds only headings gets that row as its table
 //   head, which the printout repeats at the top of every page a longer table
 //   runs over.
@@ -111,10 +112,8 @@ const char kAddPrintStyleScript[] = R"JS(
   for (var i = 0; i < tables.length; i++) {
     var table = tables[i];
     // The paper's layout is not known before printing: the height as shown
-    // stands in for it, against the printed area at full size (printouts
-    // are never larger, so a sheet holds at least that much). A table in
-    // doubt stays free to break.
-    if (table.getBoundingClientRect().height <= pageHeight) table.setAttribute(wholeMark, '');
+    // stands in for it, with room to spare.
+    if (table.getBoundingClientRect().height <= pageHeight / 2) table.setAttribute(wholeMark, '');
     if (table.tHead || table.rows.length < 2 || !headingsOnly(table.rows[0])) continue;
     var first = table.rows[0];
     var head = table.createTHead();
