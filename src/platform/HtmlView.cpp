@@ -16,8 +16,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -64,26 +66,109 @@ const char kLegacyOpacityScript[] = R"JS(
 })();
 )JS";
 
-// Applied while a page is printed: table rows and pictures stay whole on one
-// page. The page file itself is not touched.
+// Applied while a page is printed; the page file itself is not touched.
+// - Table rows and pictures stay whole on one page, and so does a table of
+//   at most half a page, so that its heading rows stay with the rows that
+//   follow them: this browser's printing cannot tie a row to the next one,
+//   but it moves a table that is kept whole to the next page, which costs at
+//   most half a page of paper. A taller table breaks between rows.
+// - A table whose first row holds only headings gets that row as its table
+//   head, which the printout repeats at the top of every page a longer table
+//   runs over.
+// - A long word (a reference code, a path: more than kLongWord characters
+//   without a blank) may break anywhere, where its cell ends, rather than
+//   widening its table past the paper; tables keep within the page's width.
+//   Other cells keep their breaks between words.
+// Printing over, the page is put back as it was.
 const char kPrintStyleId[] = "pellworth-print-style";
-const char kPrintStyle[] = "tr, td, th, img { break-inside: avoid; page-break-inside: avoid; }";
+const char kHeadMark[] = "data-pellworth-print-head";
+const char kWholeMark[] = "data-pellworth-print-whole";
+const char kLongWordMark[] = "data-pellworth-print-long-word";
+constexpr int kLongWord = 20;
 
-QString AddPrintStyleScript()
+const char kAddPrintStyleScript[] = R"JS(
+(function (styleId, headMark, wholeMark, longMark, longWord, pageHeight) {
+  if (document.getElementById(styleId)) return;
+  var style = document.createElement('style');
+  style.id = styleId;
+  style.media = 'print';
+  style.textContent =
+      'tr, td, th, img { break-inside: avoid; page-break-inside: avoid; }' +
+      ' table { max-width: 100%; }' +
+      ' table[' + wholeMark + '] { break-inside: avoid; page-break-inside: avoid; }' +
+      ' [' + longMark + '] { overflow-wrap: anywhere; }';
+  (document.head || document.documentElement).appendChild(style);
+  // Heading cells only, apart from empty ones (a corner above the labels).
+  function headingsOnly(row) {
+    var heading = false;
+    for (var i = 0; i < row.cells.length; i++) {
+      var cell = row.cells[i];
+      if (cell.tagName === 'TH') heading = true;
+      else if (cell.textContent.trim() !== '' || cell.children.length > 0) return false;
+    }
+    return heading;
+  }
+  var tables = document.getElementsByTagName('table');
+  for (var i = 0; i < tables.length; i++) {
+    var table = tables[i];
+    // The paper's layout is not known before printing: the height as shown
+    // stands in for it, with room to spare.
+    if (table.getBoundingClientRect().height <= pageHeight / 2) table.setAttribute(wholeMark, '');
+    if (table.tHead || table.rows.length < 2 || !headingsOnly(table.rows[0])) continue;
+    var first = table.rows[0];
+    var head = table.createTHead();
+    head.setAttribute(headMark, '');
+    head.appendChild(first);
+  }
+  var longRun = new RegExp('\\S{' + (longWord + 1) + '}');
+  var cells = document.querySelectorAll('td, th');
+  for (var c = 0; c < cells.length; c++)
+    if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
+})(%1, %2, %3, %4, %5, %6);
+)JS";
+
+const char kRemovePrintStyleScript[] = R"JS(
+(function (styleId, headMark, wholeMark, longMark) {
+  var style = document.getElementById(styleId);
+  if (style) style.remove();
+  [wholeMark, longMark].forEach(function (mark) {
+    var marked = document.querySelectorAll('[' + mark + ']');
+    for (var i = 0; i < marked.length; i++) marked[i].removeAttribute(mark);
+  });
+  var heads = document.querySelectorAll('thead[' + headMark + ']');
+  for (var h = 0; h < heads.length; h++) {
+    var head = heads[h];
+    var body = head.parentNode.tBodies[0];
+    while (head.rows.length > 0) {
+      var row = head.rows[head.rows.length - 1];
+      if (body) body.insertBefore(row, body.firstChild);
+      else head.parentNode.insertBefore(row, head.nextSibling);
+    }
+    head.remove();
+  }
+})(%1, %2, %3, %4);
+)JS";
+
+// A text as a JavaScript string literal.
+QString JsString(const char* text)
 {
-    return QStringLiteral("(function () {"
-                          "  if (document.getElementById('%1')) return;"
-                          "  var s = document.createElement('style');"
-                          "  s.id = '%1'; s.media = 'print'; s.textContent = '%2';"
-                          "  (document.head || document.documentElement).appendChild(s);"
-                          "})();")
-        .arg(QLatin1String(kPrintStyleId), QLatin1String(kPrintStyle));
+    QString quoted = QString::fromLatin1(text);
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// pageHeight: the height of a sheet's printed area in CSS pixels.
+QString AddPrintStyleScript(double pageHeight)
+{
+    return QString::fromLatin1(kAddPrintStyleScript)
+        .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
+             QString::number(kLongWord), QString::number(pageHeight, 'f', 1));
 }
 
 QString RemovePrintStyleScript()
 {
-    return QStringLiteral("(function () { var s = document.getElementById('%1'); if (s) s.remove(); })();")
-        .arg(QLatin1String(kPrintStyleId));
+    return QString::fromLatin1(kRemovePrintStyleScript)
+        .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark));
 }
 
 // A print, a preview's pages or a save under way: the busy cursor and the
@@ -123,6 +208,24 @@ void Wait(const std::shared_ptr<Pending>& pending)
         return;
     QTimer::singleShot(kWorkTimeoutMs, &pending->loop, &QEventLoop::quit);
     pending->loop.exec();
+}
+
+// The preview opens as tall as the screen allows, leaving room for a window
+// frame, and wide enough for its whole tool bar: a narrower one hides the
+// Print button behind the tool bar's overflow arrow.
+void FitPreviewToScreen(QPrintPreviewDialog& preview, const QWidget* near)
+{
+    const QScreen* screen = near->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    int barWidth = 0;
+    if (const auto* bar = preview.findChild<QToolBar*>()) barWidth = bar->sizeHint().width();
+    const QMargins margins = preview.layout() ? preview.layout()->contentsMargins() : QMargins();
+    const int height = room.height() * 9 / 10;
+    const int width =
+        std::max({preview.sizeHint().width(), barWidth + margins.left() + margins.right(), height * 3 / 4});
+    // Placed by the dialog itself: over the window, within the screen.
+    preview.resize(std::min(width, room.width()), height);
 }
 
 // A picture that does not load (a report of a program started without its
@@ -315,7 +418,8 @@ void HtmlView::RunScriptAndWait(const QString& script)
 
 QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges)
 {
-    RunScriptAndWait(AddPrintStyleScript());
+    const QPageLayout printLayout = PrintLayout(layout);
+    RunScriptAndWait(AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).height() * 96 / 72));
     auto pending = std::make_shared<Pending>();
     view_->page()->printToPdf(
         [pending](const QByteArray& pdf) {
@@ -323,7 +427,7 @@ QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ra
             pending->done = true;
             pending->loop.quit();
         },
-        PrintLayout(layout), ranges);
+        printLayout, ranges);
     Wait(pending);
     view_->page()->runJavaScript(RemovePrintStyleScript(), QWebEngineScript::ApplicationWorld);
     return pending->data;
@@ -470,6 +574,7 @@ bool HtmlView::PrintPreview()
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageLayout(PrintLayout(printer_->pageLayout()));
     QPrintPreviewDialog preview(printer_.get(), this);
+    FitPreviewToScreen(preview, this);
     bool ok = true;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &ok](QPrinter* printer) {
         // The preview's pages are recorded as pictures; the dialog's own

@@ -2,6 +2,7 @@
 // history of the main window, in both programs.
 #include "window_fixture.h"
 
+#include "Printout.h"
 #include "golden_case.h"
 #include "platform/HtmlView.h"
 #include "shell/MainTexts.h"
@@ -23,6 +24,9 @@
 #include <QPdfSelection>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <map>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -489,6 +493,124 @@ TEST_P(OpenCaseTest, PrintToAFileWritesTheReportAsTextAndTellsTheWorkMeanwhile)
     const QString text = document.getAllText(0).text();
     EXPECT_TRUE(text.contains(chinese() ? QStringLiteral("交織") : QStringLiteral("Weaving"))) << text.toStdString();
 }
+
+// --- Printouts -------------------------------------------------------------------
+
+class PrintoutTest : public OpenCaseTest {
+protected:
+    // The golden case of this program, opened; its report shown.
+    TChiForm* OpenGolden()
+    {
+        if (Main().OpenCaseFile(CopyGolden(QStringLiteral("print.WEA"))) != TMainForm::Opened) return nullptr;
+        TChiForm* w = Current();
+        QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
+        if (!loaded.wait(20000)) return nullptr;
+        return w;
+    }
+    // A descriptive text entered as typed (Enter), and the report that shows it.
+    static bool Enter(TChiForm* w, QLineEdit* edit, const QString& text)
+    {
+        QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->setText(text);
+        edit->setModified(true);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return loaded.wait(20000);
+    }
+    // File > Print to a PDF file.
+    Printout Print()
+    {
+        const QString pdf = TempPath(QStringLiteral("printout%1.pdf").arg(++prints_));
+        fakes_.dialogs.printFiles.push_back(pdf);
+        Main().FilePrint();
+        return Printout::Read(pdf);
+    }
+    int prints_ = 0;
+};
+
+// One long word (a reference code) in the analyst or project field: it
+// breaks within its cell, and the right-hand column with route, segment and
+// date stays on the paper.
+TEST_P(PrintoutTest, LongWordKeepsEveryValueOnThePaper)
+{
+    TChiForm* w = OpenGolden();
+    ASSERT_NE(w, nullptr);
+    QString word;
+    for (int i = 0; i < 150; ++i)
+        word += QLatin1Char(static_cast<char>('A' + i % 26));
+    const QString analyst = w->edt_anaman->text();
+    for (QLineEdit* field : {w->edt_anaman, w->edt_prodescript}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_TRUE(Enter(w, w->edt_anaman, field == w->edt_anaman ? word : analyst));
+        ASSERT_TRUE(Enter(w, w->edt_prodescript, field == w->edt_prodescript ? word : QStringLiteral("QRV")));
+
+        const Printout printout = Print();
+        ASSERT_FALSE(printout.pages.isEmpty());
+        EXPECT_EQ(printout.PageOf(word), 0);
+        for (const QString& value : {w->edt_FD->text(), w->edt_junction->text(), w->DateTimePicker->text()})
+            EXPECT_EQ(printout.PageOf(value), 0) << value.toStdString();
+        // Nothing reaches into the margins, let alone past the paper's edge.
+        const double margin = platform::HtmlView::kMinMarginMm / 25.4 * 72;
+        for (int p = 0; p < printout.pages.size(); ++p) {
+            EXPECT_GE(printout.textBounds[p].left(), margin - 0.5) << p;
+            EXPECT_LE(printout.textBounds[p].right(), printout.pageSizes[p].width() - margin + 0.5) << p;
+        }
+    }
+}
+
+// The results table is not broken between its heading rows and its values.
+// A project text of more and more words moves the table down the sheet; the
+// text after which its heading would no longer fit on the sheet is searched
+// for, so the test finds the break wherever the fonts put it.
+TEST_P(PrintoutTest, ResultsHeadingsStayWithTheirValues)
+{
+    TChiForm* w = OpenGolden();
+    ASSERT_NE(w, nullptr);
+    const QStringList results =
+        chinese()
+            ? QStringList{QStringLiteral("分析結果"), QStringLiteral("運轉型態"), QStringLiteral("非交織車流"),
+                          QStringLiteral("尖峰15分鐘單向對等流率(V)"), QStringLiteral("基本狀況下最大15分鐘流率容量")}
+            : QStringList{QStringLiteral("Result"), QStringLiteral("Operation Type"), QStringLiteral("Nonweaving Flow"),
+                          QStringLiteral("Equivalent Passenger car Flow"),
+                          QStringLiteral("Peak 15mins FLow Rate under Base Conditions")};
+    // The pages of the results table's rows with a project text of n words.
+    std::map<int, std::vector<int>> seen;
+    const auto pagesWith = [&](int n) {
+        if (seen.count(n)) return seen[n];
+        QStringList words;
+        for (int i = 0; i < n; ++i)
+            words << (i % 2 ? QStringLiteral("MXPL") : QStringLiteral("QRV"));
+        std::vector<int> pages;
+        if (Enter(w, w->edt_prodescript, words.join(QLatin1Char(' ')))) {
+            const Printout printout = Print();
+            for (const QString& text : results)
+                pages.push_back(printout.PageOf(text));
+        }
+        return seen[n] = pages;
+    };
+    const int first = pagesWith(0).front();
+    ASSERT_GE(first, 0);
+    int lo = 0, hi = 64;
+    while (pagesWith(hi).front() == first) {
+        lo = hi;
+        hi *= 2;
+        ASSERT_LE(hi, 8192);
+    }
+    // One word more moves the heading to the next sheet.
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (pagesWith(mid).front() == first ? lo : hi) = mid;
+    }
+    for (const int n : {lo, hi}) {
+        const std::vector<int> pages = pagesWith(n);
+        ASSERT_EQ(pages.size(), static_cast<size_t>(results.size())) << n;
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i], pages.front()) << results[static_cast<int>(i)].toStdString() << " with " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, PrintoutTest, ::testing::Values(Edition::Chinese, Edition::English),
+                         EditionParamName);
 
 INSTANTIATE_TEST_SUITE_P(Editions, OpenCaseTest, ::testing::Values(Edition::Chinese, Edition::English),
                          EditionParamName);

@@ -3,6 +3,7 @@
 // paths typed without Enter that compare and print read first, the page it
 // writes and shows, the faults it tells, and printing.
 
+#include "Printout.h"
 #include "compare/CompareForm.h"
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
@@ -661,6 +662,27 @@ TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
     QTest::mouseClick(form->btn_Print, Qt::LeftButton);
     EXPECT_EQ(fakes.dialogs.printDialogs, printed + 1);
     EXPECT_EQ(ReportFiles(), pages);
+}
+
+// A comparison over several sheets: each sheet heads its columns with the
+// cases, and the table begins on the first sheet, under the title.
+TEST_F(CompareFormTest, PrintRepeatsTheCaseHeadingsOnEverySheet)
+{
+    Browse(1, Case("caseA.WEA"));
+    Browse(2, Case("caseB.WEA"));
+    Browse(3, Case("caseNew.WEA"));
+    form->btn_selectall->click();
+    ASSERT_TRUE(CompareAndWait());
+    const QString pdf = dir.filePath(QStringLiteral("compare.pdf"));
+    fakes.dialogs.printFiles = {pdf};
+    QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+
+    const Printout printout = Printout::Read(pdf);
+    ASSERT_GE(printout.pages.size(), 2);
+    EXPECT_EQ(printout.PageOf(QStringLiteral("輸入條件")), 0);
+    EXPECT_EQ(printout.PageOf(QStringLiteral("整體基本狀況下最大15分鐘流率")), printout.pages.size() - 1);
+    for (int p = 0; p < printout.pages.size(); ++p)
+        EXPECT_TRUE(printout.pages[p].contains(QStringLiteral("案例一案例二案例三"))) << p;
 }
 
 // The browser is the costly part of the window: the hidden window made at

@@ -6,10 +6,9 @@
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfDocument>
@@ -18,13 +17,16 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTimer>
-#include <QtMath>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QtMath>
 
 #include "QtPrinters.h"
 
@@ -278,11 +280,12 @@ namespace {
 constexpr int kPrintRows = 40;
 
 // A report-like page longer than one sheet: a title in the Kai typeface, and
-// a full-width table whose rows hold two lines each, so that a row split
-// between two sheets shows as its two lines on different pages.
+// a full-width table under a heading row whose rows hold two lines each, so
+// that a row split between two sheets shows as its two lines on different
+// pages.
 QByteArray LongReport()
 {
-    std::string rows;
+    std::string rows = "<tr><th>項目</th><th>數值</th></tr>";
     for (int i = 1; i <= kPrintRows; ++i) {
         const std::string n = std::to_string(i);
         rows += "<tr><td>R" + n + "a<br><br><br>R" + n + "b</td><td>值 " + n + "</td></tr>";
@@ -334,6 +337,8 @@ TEST_F(HtmlViewTest, PrintToTheFilePrinterWritesTheReportAsTextWithMarginsAndWho
     const QByteArray bytes = LongReport();
     const QString report = Write(QStringLiteral("long.htm"), bytes);
     ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    const QString kMarkup = QStringLiteral("document.documentElement.outerHTML");
+    const QString markup = Js(kMarkup).toString();
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     dialogs.printFiles = {pdf};
     std::vector<Qt::CursorShape> cursors;
@@ -379,12 +384,15 @@ TEST_F(HtmlViewTest, PrintToTheFilePrinterWritesTheReportAsTextWithMarginsAndWho
     for (int p = 0; p < pages.size(); ++p)
         EXPECT_TRUE(BlankEdges(pdf, p, HtmlView::kMinMarginMm)) << p;
 
+    // The heading row heads every sheet the table runs over.
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("項目數值"))) << p;
+
     // The page file stays as it was, and so does the shown page.
     QFile shown(report);
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
     EXPECT_EQ(shown.readAll(), bytes);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Js(QStringLiteral("document.querySelectorAll('style').length")).toInt() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Js(kMarkup).toString() == markup; }, 5000));
 }
 
 TEST_F(HtmlViewTest, CancelledPrintDialogPrintsNothing)
@@ -424,6 +432,48 @@ TEST_F(HtmlViewTest, PrintPreviewShowsThePagesThatPrint)
     EXPECT_EQ(pages, printed);
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.front().front().toInt(), HtmlView::OLECMDID_PRINTPREVIEW);
+}
+
+// The preview opens within the screen, a 1024 x 768 one included, tall
+// enough to show the page and wide enough for its whole tool bar: no action
+// (Print among them) is left to the tool bar's overflow arrow.
+TEST_F(HtmlViewTest, PrintPreviewFitsTheScreenWithItsWholeToolBar)
+{
+    const QString report = Write(QStringLiteral("long.htm"), LongReport());
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    QRect room, frame;
+    int pageHeight = 0;
+    QStringList hidden;
+    bool overflowArrow = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!pages || pages->pageCount() == 0) return;
+        timer.stop();
+        room = preview->screen()->availableGeometry();
+        frame = preview->frameGeometry();
+        pageHeight = pages->height();
+        const auto* bar = preview->findChild<QToolBar*>();
+        for (QAction* action : bar->actions()) {
+            const QWidget* shown = bar->widgetForAction(action);
+            if (!action->isSeparator() && !(shown && shown->isVisible())) hidden << action->text();
+        }
+        overflowArrow = false;
+        for (const QToolButton* button : bar->findChildren<QToolButton*>())
+            if (button->inherits("QToolBarExtension") && button->isVisible()) overflowArrow = true;
+        preview->reject();
+    });
+    timer.start(50);
+    view.ExecWB(HtmlView::OLECMDID_PRINTPREVIEW, HtmlView::OLECMDEXECOPT_DONTPROMPTUSER);
+
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_TRUE(room.contains(frame)) << frame.width() << "x" << frame.height();
+    EXPECT_LE(frame.width(), 1024);
+    EXPECT_LE(frame.height(), 768);
+    EXPECT_GE(pageHeight, room.height() / 2);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(overflowArrow);
 }
 
 TEST_F(HtmlViewTest, PrintsTheShownPage)
