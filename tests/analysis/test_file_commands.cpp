@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using platform::IDCANCEL;
@@ -389,9 +390,21 @@ TEST_P(FileCommandsTest, ReportThatCannotBeWrittenIsToldOnceAndNeverPrintedStale
         EXPECT_TRUE(fakes_.dialogs.boxes.empty());
 
         fakes_.dialogs.saveNames.push_back(out);
+        // A preview would come up as a window of its own: it is counted and
+        // closed, so that a fault shows as a failure, not as a wait.
+        int previews = 0;
+        QTimer closePreview;
+        QObject::connect(&closePreview, &QTimer::timeout, [&previews] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++previews;
+                modal->close();
+            }
+        });
+        closePreview.start(50);
         Main().FilePrint();
         Main().FilePreviewClick();
         Main().FileOutItemClick();
+        EXPECT_EQ(previews, 0);
     }
     ASSERT_EQ(fakes_.dialogs.boxes.size(), 3u);
     for (const auto& box : fakes_.dialogs.boxes) {
