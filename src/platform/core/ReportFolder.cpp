@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -186,10 +187,22 @@ int RewriteReportFile(const std::string& path, std::string_view bytes)
     if (fd < 0) return errno;
     int error = WriteAll(fd, bytes);
     if (close(fd) != 0 && error == 0) error = errno;
-    // The rename takes the name itself: a link there is replaced, and what
-    // it pointed to stays as it was.
-    if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temp.c_str());
+    if (error != 0) {
+        unlink(temp.c_str());
+        return error;
+    }
+    // The new file takes the name itself: a link there is replaced, and what
+    // it pointed to stays as it was. The two names are exchanged and the old
+    // page deleted, which spares the flush to disk that ext4 makes when a
+    // rename replaces a file (about a millisecond per entry); a file system
+    // that cannot exchange names, or a report not there yet, takes a rename.
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    if (rename(temp.c_str(), path.c_str()) == 0) return 0;
+    error = errno;
+    unlink(temp.c_str());
     return error;
 }
 
