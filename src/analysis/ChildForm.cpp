@@ -14,6 +14,7 @@
 #include "platform/HtmlView.h"
 #include "platform/QtStrings.h"
 #include "platform/core/Convert.h"
+#include "platform/core/ReportFolder.h"
 #include "platform/Teardown.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -181,6 +183,9 @@ void TChiForm::LoadTables()
 
 void TChiForm::CreateReportFile()
 {
+    // Without a report folder there is no report file; its writing then
+    // fails and is told.
+    if (context_.reportFolder.isEmpty()) return;
     const QTime now = services_.clock->Now().time();
     const QDir folder(context_.reportFolder);
     const QString name = FromStd(weave::ReportFileName(now.hour(), now.minute(), now.second()));
@@ -188,13 +193,11 @@ void TChiForm::CreateReportFile()
     // Two windows opened in the same second (or at 01:11:01 and 11:01:01)
     // would share one file, and closing one would delete the other's report:
     // a later window takes "9514_2.htm" and so on. The file is created
-    // exclusively, so the name is ours; a folder that is missing is not
-    // reported here.
+    // exclusively, never over a file or link that is there, so the name is
+    // ours; a folder that is missing is not reported here.
     const QString stem = name.chopped(4);
     for (int n = 2; n < 1000; ++n) {
-        QFile file(ReportFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
-        if (!QFileInfo::exists(ReportFile)) return; // no folder: the name stays
+        if (platform::CreateReportFile(LocalPath(ReportFile)) != EEXIST) return;
         ReportFile = folder.filePath(stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".htm"));
     }
 }
@@ -491,26 +494,37 @@ void TChiForm::CalculateWeaving()
 
 void TChiForm::BuildReport()
 {
-    // A report file that cannot be written is not reported; the view shows
-    // whatever it finds at the address.
+    // A report file that cannot be written is told once in the status line
+    // (reportNotWritten); the view shows whatever it finds at the address.
     WriteReportFile();
     CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
 }
 
-void TChiForm::WriteReportFile() const
+bool TChiForm::WriteReportFile()
 {
     weave::ReportContext context;
     context.watermarkPath = LocalPath(context_.watermarkPath);
     context.logoPath = LocalPath(context_.logoPath);
     context.programDir = LocalPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    weave::BuildReport(LocalPath(ReportFile), ReadControls(), context, edition_);
+    const weave::FileResult written = weave::BuildReport(LocalPath(ReportFile), ReadControls(), context, edition_);
+    // Told once when the writing starts failing, not at every keystroke.
+    const bool wasFailing = !reportFailure_.isEmpty();
+    reportFailure_ = written ? QString() : FromStd(written.message);
+    if (!written && !wasFailing) emit reportNotWritten(reportFailure_);
+    if (written && wasFailing) emit reportWrittenAgain();
+    return written.ok;
 }
 
-void TChiForm::EnsureReportFile() const
+bool TChiForm::EnsureReportFile()
 {
     // The page shown was built from the window's values as they stand, so
-    // the file written again from them is the page's file.
-    if (!QFileInfo::exists(ReportFile)) WriteReportFile();
+    // the file written again from them is the page's file; after a failed
+    // writing the page shown is not, and the view loads the new one.
+    const bool stale = !reportFailure_.isEmpty();
+    if (!stale && QFileInfo::exists(ReportFile)) return false;
+    if (!WriteReportFile() || !stale) return false;
+    CppWeb->Navigate(QStringLiteral("file:///") + ReportFile);
+    return true;
 }
 
 QStringList TChiForm::FieldsTheFileCannotKeep() const

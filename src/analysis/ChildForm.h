@@ -131,9 +131,15 @@ public:
     void CalculateWeaving();
     // Rewrites the report file and shows it.
     void BuildReport();
-    // Writes the shown report's file again when it has gone (Print,
-    // Preview and Output to file work on it).
-    void EnsureReportFile() const;
+    // Print, Preview and Output to file work on the report's file: it is
+    // written again when it has gone or its last writing failed, and shown
+    // anew in the latter case (true: the view has been sent to the page
+    // just written). Whether the file now holds the window's page tells
+    // ReportFailure().
+    bool EnsureReportFile();
+    // Why the report file could not be written the last time, in the
+    // edition's words; empty when it was written.
+    const QString& ReportFailure() const { return reportFailure_; }
     // Writes the case file from the controls as they stand now.
     weave::FileResult SaveCaseFile(const QString& path) const;
     // The labels of the fields whose text holds a character the case file
@@ -353,6 +359,10 @@ signals:
     void openCaseRequested(const QString& path);
     // Help > About.
     void aboutRequested();
+    // The report file could not be written (once, when the writing starts
+    // failing), with the cause; and it has been written again since.
+    void reportNotWritten(const QString& failure);
+    void reportWrittenAgain();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -387,7 +397,8 @@ private:
 
     void LoadTables();
     void CreateReportFile();
-    void WriteReportFile() const;
+    // True when the report file holds the window's page.
+    bool WriteReportFile();
     void WriteOutputs(const weave::CaseFields& f);
     void WriteFields(const weave::CaseFields& f, bool outputsOnly);
     // Finds the control of every field of the case-field table.
@@ -463,6 +474,7 @@ private:
     int tag_ = 0;
     QString docName_;
     QString caseFilePath_;
+    QString reportFailure_; // see ReportFailure()
     QMdiSubWindow* subWindow_ = nullptr;
     QWidget* dataContent_ = nullptr;
     QWidget* mainContent_ = nullptr;

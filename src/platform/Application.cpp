@@ -11,22 +11,20 @@ namespace platform {
 namespace {
 
 // WebEngine shares its OpenGL contexts with the widgets; this must be said
-// before the application object exists.
+// before the application object exists. A file-size limit set by the shell
+// must not end the program at its first write beyond it (the graphics
+// driver writes its cache while the application object is made): the write
+// fails with EFBIG instead, and the save or report that made it says so.
 int& BeforeConstruction(int& argc)
 {
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return argc;
 }
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv)
-{
-    // A file-size limit set by the shell must not end the program at its
-    // first write beyond it: the write fails with EFBIG instead, and the
-    // save or report that made it says so.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
+Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv) {}
 
 Application::~Application() = default;
 

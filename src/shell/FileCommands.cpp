@@ -77,7 +77,8 @@ TChiForm* TMainForm::CreateAnalysisWindow()
     context.reportFolder = reportFolder_;
     context.anaType = NewAnaType >= 0 && NewAnaType <= 2 ? NewAnaType + 1 : 1;
     context.progressBar = StatusProgress;
-    context.setLoadingText = [this](const QString& text) { SetPanelText(1, text); };
+    // The loading text goes over a report notice for a while.
+    context.setLoadingText = [this](const QString& text) { SetPanelText(1, text.isEmpty() ? reportNotice_ : text); };
 
     auto* child = new TChiForm(context);
     connect(child, &TChiForm::documentCreated, this, &TMainForm::EnableDocumentCommands);
@@ -88,8 +89,27 @@ TChiForm* TMainForm::CreateAnalysisWindow()
     connect(child, &TChiForm::pasteAvailable, this, &TMainForm::SetPasteEnabled);
     connect(child, &TChiForm::openCaseRequested, this, [this](const QString& path) { OpenCaseFile(path); });
     connect(child, &TChiForm::aboutRequested, this, &TMainForm::ShowAboutBox);
+    connect(child, &TChiForm::reportNotWritten, this,
+            [this, child](const QString& failure) { ShowReportNotice(child, failure); });
+    connect(child, &TChiForm::reportWrittenAgain, this, [this, child] { ClearReportNotice(child); });
+    connect(child, &TChiForm::closed, this, [this, child] { ClearReportNotice(child); });
     child->Create();
     return child;
+}
+
+void TMainForm::ShowReportNotice(const QObject* from, const QString& text)
+{
+    reportNotice_ = text;
+    reportNoticeFrom_ = from;
+    SetPanelText(1, text);
+}
+
+void TMainForm::ClearReportNotice(const QObject* from)
+{
+    if (from != reportNoticeFrom_) return;
+    if (PanelText(1) == reportNotice_) SetPanelText(1, QString());
+    reportNotice_.clear();
+    reportNoticeFrom_ = nullptr;
 }
 
 void TMainForm::FileNew()

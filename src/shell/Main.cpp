@@ -65,9 +65,6 @@ void DisableAndHide(QAction* action)
 
 TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(parent), options_(options)
 {
-    if (!options_.reportFolder.isEmpty())
-        reportFolder_ = options_.reportFolder + QLatin1Char('/') +
-                        QString::fromLatin1(weave::Profile(options_.edition).reportFolder);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(shell::MainCaption(options_.edition));
 
@@ -101,6 +98,8 @@ TMainForm::~TMainForm()
     // the children still send their signals; none of it may reach this
     // window's slots once its members are going.
     platform::DisconnectDescendants(*this);
+    // A fresh folder has a name no later start knows: it goes with the program.
+    if (freshReportFolder_) platform::RemoveFreshReportFolder(QFile::encodeName(reportFolder_).toStdString());
 }
 
 QAction* TMainForm::AddItem(QMenu* menu, const char* name)
@@ -348,9 +347,14 @@ void TMainForm::FindStartFiles()
 
 void TMainForm::PrepareReportFolder()
 {
-    if (reportFolder_.isEmpty()) return;
-    // Failures show later, when a report file cannot be written there.
-    platform::PrepareReportFolder(QFile::encodeName(reportFolder_).toStdString());
+    if (options_.reportFolder.isEmpty()) return;
+    // A folder that is not the user's alone is not used: the reports then go
+    // to a fresh private folder. Failures show later, when a report file
+    // cannot be written.
+    const platform::ReportFolderChoice choice = platform::PrepareReportFolder(
+        QFile::encodeName(options_.reportFolder).toStdString(), weave::Profile(options_.edition).reportFolder);
+    reportFolder_ = QFile::decodeName(QByteArray::fromStdString(choice.folder));
+    freshReportFolder_ = choice.result == platform::ReportFolderResult::Fresh;
 }
 
 QString TMainForm::AppDataPath(const QString& relative) const

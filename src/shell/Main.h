@@ -58,6 +58,8 @@ public:
     QMdiArea* mdiArea() const { return MdiArea; }
     // This program's own report folder under the root: each program empties
     // only its own at start, so neither deletes the other's live reports.
+    // When that folder is not the user's alone, a fresh private folder
+    // instead; empty when no folder could be had.
     const QString& reportFolder() const { return reportFolder_; }
 
     QString AppDataPath(const QString& relative) const;
@@ -274,6 +276,10 @@ private:
     void ConnectEditCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnChildClosed();
+    // Status panel 1 tells that a window's report could not be written,
+    // until that window writes it again or closes.
+    void ShowReportNotice(const QObject* from, const QString& text);
+    void ClearReportNotice(const QObject* from);
 
     // The browser window's part of the command states (CommandState.cpp).
     void EnableChildCommands(platform::ChildKind kind);
@@ -288,6 +294,9 @@ private:
 
     Options options_;
     QString reportFolder_;
+    bool freshReportFolder_ = false; // made at start, removed at the end
+    QString reportNotice_;
+    const QObject* reportNoticeFrom_ = nullptr;
     shell::StatusLine* statusLine_ = nullptr;
     platform::SingleInstance* instance_ = nullptr;
     bool instanceEnded_ = false;

@@ -10,9 +10,12 @@
 #include "platform/QtStrings.h"
 #include "shell/MainTexts.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -127,15 +130,33 @@ bool TMainForm::FileOpen()
 
 namespace {
 
+// The view has been sent to a page just written: the command waits until it
+// is there, so that it never acts on the page before.
+void WaitForPage(platform::HtmlView& view)
+{
+    QEventLoop loop;
+    QObject::connect(&view, &platform::HtmlView::LoadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 // One command to the report view of the active analysis window; status
 // panel 0 tells the work while it runs, and a print or an export that fails
-// is told.
+// is told. A report that cannot be written is told instead: the page shown
+// is then an older one or none.
 void ReportCommand(TMainForm& main, int command, int option, const char* failure)
 {
-    TChiForm* child = main.ActiveAnalysis();
+    QPointer<TChiForm> child = main.ActiveAnalysis();
     if (!child || !child->CppWeb) return;
-    child->EnsureReportFile();
     const shell::FileMessages& t = shell::FileTexts(main.edition());
+    if (child->EnsureReportFile()) WaitForPage(*child->CppWeb);
+    if (!child) return;
+    if (!child->ReportFailure().isEmpty()) {
+        main.services().dialogs->MessageBeep(platform::MB_ICONSTOP);
+        main.services().dialogs->MessageBox(child->ReportFailure(), platform::Utf8(t.errorCaption),
+                                            platform::MB_ICONSTOP);
+        return;
+    }
     const auto workText = [&t](int work) {
         switch (work) {
         case platform::HtmlView::OLECMDID_PRINT: return t.printing;

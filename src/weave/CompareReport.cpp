@@ -180,11 +180,14 @@ FileResult WriteCompareReport(const std::string& folder, const std::string& name
     auto failure = [](const std::string& file, int error) {
         return FileResult::Fail("無法寫入比較報表：" + file + "\n" + std::strerror(error));
     };
+    // No folder (none could be had at start) is no place: the current
+    // folder is the user's working folder.
+    if (folder.empty()) return failure(name, ENOENT);
     int fd = -1;
     std::string candidate;
     for (int n = 1; n < 1000; ++n) {
         candidate = n == 1 ? dir + name : dir + stem + "_" + std::to_string(n) + extension;
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) break;
     }
     if (fd < 0) return failure(candidate, errno);

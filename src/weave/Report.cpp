@@ -1,14 +1,11 @@
 #include "weave/Report.h"
 
-#include "platform/core/FileIo.h"
+#include "platform/core/ReportFolder.h"
 #include "weave/EditionProfile.h"
 #include "weave/FormTexts.h"
 #include "platform/core/Codepage.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace weave {
 namespace {
@@ -195,6 +192,41 @@ constexpr ReportTexts kEnglishReport{
 };
 
 const ReportTexts& TextsOf(Edition edition) { return edition == Edition::Chinese ? kChineseReport : kEnglishReport; }
+
+// Why a report file could not be written, for the status line and for the
+// commands that need the file.
+struct ReportFailureTexts {
+    const char* lead; // followed by the cause
+    const char* noPermission;
+    const char* readOnly;
+    const char* diskFull;
+    const char* tooLarge;
+    const char* folderMissing;
+    const char* otherBefore; // + the error number + otherAfter
+    const char* otherAfter;
+};
+
+constexpr ReportFailureTexts kChineseReportFailure{
+    .lead = "報表無法寫入：",
+    .noPermission = "沒有寫入報表資料夾的權限。",
+    .readOnly = "報表資料夾所在的磁碟為唯讀。",
+    .diskFull = "磁碟空間已滿。",
+    .tooLarge = "報表超過系統允許的檔案大小。",
+    .folderMissing = "報表資料夾不存在。",
+    .otherBefore = "系統錯誤（代碼 ",
+    .otherAfter = "）。",
+};
+
+constexpr ReportFailureTexts kEnglishReportFailure{
+    .lead = "The report could not be written: ",
+    .noPermission = "no permission to write in the report folder.",
+    .readOnly = "the report folder's disk is read-only.",
+    .diskFull = "the disk is full.",
+    .tooLarge = "the report is larger than the system allows.",
+    .folderMissing = "the report folder does not exist.",
+    .otherBefore = "system error ",
+    .otherAfter = ".",
+};
 
 std::string Dir(std::string dir)
 {
@@ -429,25 +461,45 @@ std::string BuildReportHtml(const CaseFields& f, const ReportContext& ctx, Editi
     return p.Take();
 }
 
-FileResult WriteReportFile(const std::string& path, std::string_view html)
+FileResult WriteReportFile(const std::string& path, std::string_view html, Edition edition)
 {
     const std::string bytes = platform::ToCrLf(platform::ToAnsiHtml(html));
-    // The report is rewritten after every accepted edit. Truncating it to
-    // zero before writing makes ext4 flush the data at close (its guard for
-    // truncate-and-rewrite), which costs about half a millisecond; writing
-    // over the old text and then cutting the file to the new length does not.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return FileResult::Fail("cannot write " + path + ": " + std::strerror(errno));
-    int error = platform::WriteAll(fd, bytes);
-    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) return FileResult::Fail("cannot write " + path + ": " + std::strerror(error));
-    return FileResult::Ok();
+    const int error = platform::RewriteReportFile(path, bytes);
+    return error == 0 ? FileResult::Ok() : FileResult::Fail(ReportNotWritten(edition, error));
+}
+
+std::string ReportNotWritten(Edition edition, int error)
+{
+    const ReportFailureTexts& t = edition == Edition::Chinese ? kChineseReportFailure : kEnglishReportFailure;
+    const char* cause = nullptr;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        cause = t.noPermission;
+        break;
+    case EROFS:
+        cause = t.readOnly;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        cause = t.diskFull;
+        break;
+    case EFBIG:
+        cause = t.tooLarge;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = t.folderMissing;
+        break;
+    default:
+        return std::string(t.lead) + t.otherBefore + std::to_string(error) + t.otherAfter;
+    }
+    return std::string(t.lead) + cause;
 }
 
 FileResult BuildReport(const std::string& path, const CaseFields& f, const ReportContext& ctx, Edition edition)
 {
-    return WriteReportFile(path, BuildReportHtml(f, ctx, edition));
+    return WriteReportFile(path, BuildReportHtml(f, ctx, edition), edition);
 }
 
 std::string ReportFileName(int hour, int minute, int second)

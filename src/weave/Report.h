@@ -31,8 +31,16 @@ std::string ReportTitleRowChunk(const std::string& title, const std::string& log
 
 // Writes the page in the system code page with CR LF line ends, a character
 // the code page lacks as its numeric character reference, replacing the
-// file's whole content (creating it when missing).
-FileResult WriteReportFile(const std::string& path, std::string_view html);
+// file's whole content (creating it when missing) through a new file that
+// takes its name: a link in its place is never written through, and a
+// write that fails leaves the previous page whole. A failure's message
+// tells, in the edition's words, that the report could not be written and
+// why.
+FileResult WriteReportFile(const std::string& path, std::string_view html, Edition edition);
+
+// "The report could not be written: " and the cause of the error number,
+// in the edition's words.
+std::string ReportNotWritten(Edition edition, int error);
 
 // BuildReportHtml + WriteReportFile.
 FileResult BuildReport(const std::string& path, const CaseFields& f, const ReportContext& ctx,

@@ -381,6 +381,62 @@ TEST_P(ChildFormTest, WindowsOpenedInTheSameSecondKeepTheirOwnReports)
     EXPECT_FALSE(report.readAll().isEmpty()); // the first window's report was not emptied by the others
 }
 
+// The report folder is the user's alone: with a folder of another user's,
+// open to all, in its place, no report goes there (nor is anything of
+// theirs deleted); the reports go to a fresh folder only the user can
+// enter. A link put in place of a report file is replaced when the next
+// value is entered, and the file it points to stays as it was.
+TEST_P(ChildFormTest, ReportsGoNowhereOthersCanReachAndNeverThroughALink)
+{
+    main_.reset();
+    const QString theirs = ReportFolder();
+    const QString theirPage = QDir(theirs).filePath(QStringLiteral("9514.htm"));
+    {
+        QFile page(theirPage);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("their page");
+    }
+    const QByteArray theirsPath = QFile::encodeName(theirs);
+    if (::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chown(theirsPath.constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(theirsPath.constData(), 0777), 0);
+    MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+    fakes_.clock.now.setTime(QTime(14, 5, 9));
+    TChiForm* w = NewWindow();
+
+    const QString mine = QFileInfo(w->ReportFile).path();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(Main().reportFolder(), mine);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(mine).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(QDir(theirs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("9514.htm")});
+    EXPECT_EQ(FileBytes(theirPage), "their page");
+
+    const QString precious = TempPath(QStringLiteral("precious.txt"));
+    {
+        QFile file(precious);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    ASSERT_TRUE(QFile::remove(w->ReportFile));
+    ASSERT_TRUE(QFile::link(precious, w->ReportFile));
+    w->edt_anaman->setFocus();
+    QTest::keyClicks(w->edt_anaman, QStringLiteral("QRV"));
+    QTest::keyClick(w->edt_anaman, Qt::Key_Return);
+    EXPECT_EQ(FileBytes(precious), "precious");
+    EXPECT_FALSE(QFileInfo(w->ReportFile).isSymLink());
+    EXPECT_NE(FileBytes(w->ReportFile).find("<td width=300>QRV</td>"), std::string::npos);
+
+    // The fresh folder goes with the program.
+    main_.reset();
+    EXPECT_FALSE(QFileInfo::exists(mine));
+}
+
 TEST_P(ChildFormTest, MissingTablesAreToldWithoutBeepAndTheWindowOpens)
 {
     MakeMain(TempPath(QStringLiteral("empty")));

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using platform::IDCANCEL;
@@ -353,6 +354,75 @@ TEST_P(FileCommandsTest, ReportOfAWindowThatStaysCanStillBeWrittenOut)
         EXPECT_EQ(FileBytes(out), report);
         EXPECT_EQ(fakes_.dialogs.boxes.size(), 1u); // the close prompt only
     }
+}
+
+// --- a report that cannot be written -------------------------------------------------
+
+// The disk fills up while the user works: the status line tells it once, not
+// at every entry, and Print, Preview and Output to file say that the report
+// could not be written instead of acting on an older page. Once the disk
+// takes the report again, it is written as the window stands and the notice
+// goes.
+TEST_P(FileCommandsTest, ReportThatCannotBeWrittenIsToldOnceAndNeverPrintedStale)
+{
+    TChiForm* w = NewWindow();
+    QSignalSpy loaded(w->CppWeb, &platform::HtmlView::LoadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    const QString notWritten =
+        chinese() ? QStringLiteral("報表無法寫入：報表超過系統允許的檔案大小。")
+                  : QStringLiteral("The report could not be written: the report is larger than the system allows.");
+    const auto enter = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    QSignalSpy told(w, &TChiForm::reportNotWritten);
+    const QString out = TempPath(QStringLiteral("out.htm"));
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.ok());
+        enter(w->edt_anaman, QStringLiteral("QRV one"));
+        enter(w->edt_PHF[0], QStringLiteral("0.95"));
+        enter(w->edt_anaman, QStringLiteral("QRV two"));
+        EXPECT_EQ(told.count(), 1);
+        EXPECT_EQ(Main().PanelText(1), notWritten);
+        EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+
+        fakes_.dialogs.saveNames.push_back(out);
+        // A preview would come up as a window of its own: it is counted and
+        // closed, so that a fault shows as a failure, not as a wait.
+        int previews = 0;
+        QTimer closePreview;
+        QObject::connect(&closePreview, &QTimer::timeout, [&previews] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++previews;
+                modal->close();
+            }
+        });
+        closePreview.start(50);
+        Main().FilePrint();
+        Main().FilePreviewClick();
+        Main().FileOutItemClick();
+        EXPECT_EQ(previews, 0);
+    }
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 3u);
+    for (const auto& box : fakes_.dialogs.boxes) {
+        EXPECT_EQ(box.text, notWritten);
+        EXPECT_EQ(box.caption, chinese() ? QStringLiteral("錯誤訊息視窗") : QStringLiteral("ERROR"));
+        EXPECT_EQ(box.flags, platform::MB_ICONSTOP);
+    }
+    EXPECT_EQ(fakes_.dialogs.printDialogs, 0);
+    EXPECT_TRUE(fakes_.dialogs.saveRequests.empty());
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    fakes_.dialogs.boxes.clear();
+    Main().FileOutItemClick();
+    EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+    EXPECT_NE(FileBytes(out).find("<td width=300>QRV two</td>"), std::string::npos);
+    EXPECT_EQ(FileBytes(out), FileBytes(w->ReportFile));
+    EXPECT_TRUE(Main().PanelText(1).isEmpty());
+    EXPECT_EQ(told.count(), 1);
 }
 
 // --- the save prompt on close --------------------------------------------------------

@@ -512,24 +512,32 @@ TEST_F(CompareFormTest, CompareWritesThePageAndShowsIt)
     EXPECT_TRUE(fakes.dialogs.boxes.empty());
 }
 
-TEST_F(CompareFormTest, AnAnalysisReportOfTheSameNameIsLeftAlone)
+// What holds a name already, an analysis report or a link put there, is
+// left alone: the page takes the next free name, and the link's target is
+// not written.
+TEST_F(CompareFormTest, AnAnalysisReportOrALinkOfTheSameNameIsLeftAlone)
 {
     const QString analysis = QDir(ReportFolder()).filePath(QStringLiteral("9514.htm"));
-    {
-        QFile file(analysis);
+    const QString precious = dir.filePath(QStringLiteral("precious.txt"));
+    for (const QString& path : {analysis, precious}) {
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("analysis page");
+        file.write(path == analysis ? "analysis page" : "precious");
     }
+    const QString link = QDir(ReportFolder()).filePath(QStringLiteral("9514_2.htm"));
+    ASSERT_TRUE(QFile::link(precious, link));
     Browse(2, Case("caseB.WEA"));
     form->btn_selectall->click();
     ASSERT_TRUE(CompareAndWait());
     EXPECT_EQ(FileBytes(analysis), QByteArray("analysis page"));
-    EXPECT_EQ(form->ReportFile, QDir(ReportFolder()).filePath(QStringLiteral("9514_2.htm")));
+    EXPECT_EQ(FileBytes(precious), QByteArray("precious"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(form->ReportFile, QDir(ReportFolder()).filePath(QStringLiteral("9514_3.htm")));
     EXPECT_EQ(FileBytes(form->ReportFile), FileBytes(kGolden + QStringLiteral("/only_case2/expected.htm")));
 
     // A second click in the same second keeps the first page too.
     ASSERT_TRUE(CompareAndWait());
-    EXPECT_EQ(ReportFiles(), (QStringList{"9514.htm", "9514_2.htm", "9514_3.htm"}));
+    EXPECT_EQ(ReportFiles(), (QStringList{"9514.htm", "9514_2.htm", "9514_3.htm", "9514_4.htm"}));
 }
 
 TEST_F(CompareFormTest, NoCaseChosenWarnsAndCreatesNothing)

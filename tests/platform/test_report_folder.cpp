@@ -43,8 +43,11 @@ mode_t Rights(const QString& path)
 class ReportFolderTest : public ::testing::Test {
 protected:
     QTemporaryDir base;
-    QString folder = base.filePath(QStringLiteral("run/ZEBRO Temp/F_temp"));
+    QString root = base.filePath(QStringLiteral("run/ZEBRO Temp/F_temp"));
+    QString folder = root + QStringLiteral("/Pellworth");
+    std::string Root() const { return QFile::encodeName(root).toStdString(); }
     std::string Folder() const { return QFile::encodeName(folder).toStdString(); }
+    ReportFolderResult Prepare() const { return PrepareReportFolder(Root(), "Pellworth").result; }
 };
 
 } // namespace
@@ -71,15 +74,16 @@ TEST(ReportFolderPlace, RuntimeFolderFirstThenCache)
 
 TEST_F(ReportFolderTest, MissingFoldersAreCreatedForTheOwnerOnly)
 {
-    EXPECT_EQ(PrepareReportFolder(Folder()), ReportFolderResult::Created);
+    EXPECT_EQ(Prepare(), ReportFolderResult::Created);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(Rights(folder), 0700u);
-    EXPECT_EQ(Rights(QFileInfo(folder).path()), 0700u);
+    EXPECT_EQ(Rights(root), 0700u);
+    EXPECT_EQ(Rights(base.filePath(QStringLiteral("run"))), 0700u);
 }
 
 TEST_F(ReportFolderTest, ExistingFolderIsEmptiedOfFilesOnly)
 {
-    ASSERT_EQ(PrepareReportFolder(Folder()), ReportFolderResult::Created);
+    ASSERT_EQ(Prepare(), ReportFolderResult::Created);
     const QDir dir(folder);
     WriteFile(dir.filePath(QStringLiteral("9514.htm")), "old report");
     WriteFile(dir.filePath(QStringLiteral(".hidden")), "x");
@@ -97,7 +101,7 @@ TEST_F(ReportFolderTest, ExistingFolderIsEmptiedOfFilesOnly)
                       QFile::encodeName(dir.filePath(QStringLiteral("to-folder"))).constData()), 0);
     ASSERT_EQ(symlink("/nonexistent/x", QFile::encodeName(dir.filePath(QStringLiteral("dangling"))).constData()), 0);
 
-    EXPECT_EQ(PrepareReportFolder(Folder()), ReportFolderResult::Emptied);
+    EXPECT_EQ(Prepare(), ReportFolderResult::Emptied);
 
     const QStringList left = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                            QDir::Name);
@@ -112,10 +116,13 @@ TEST_F(ReportFolderTest, FolderThatIsALinkIsNotEmptied)
 {
     QTemporaryDir elsewhere;
     WriteFile(elsewhere.filePath(QStringLiteral("a.htm")), "a");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    ASSERT_TRUE(QDir().mkpath(root));
     ASSERT_EQ(symlink(QFile::encodeName(elsewhere.path()).constData(), Folder().c_str()), 0);
 
-    EXPECT_EQ(PrepareReportFolder(Folder()), ReportFolderResult::Failed);
+    const ReportFolderChoice choice = PrepareReportFolder(Root(), "Pellworth");
+    EXPECT_EQ(choice.result, ReportFolderResult::Fresh);
+    EXPECT_NE(choice.folder, Folder());
     EXPECT_EQ(EmptyFolder(Folder()), -1);
     EXPECT_EQ(ReadFile(elsewhere.filePath(QStringLiteral("a.htm"))), "a");
+    RemoveFreshReportFolder(choice.folder);
 }

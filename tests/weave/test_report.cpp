@@ -2,9 +2,11 @@
 #include "weave/Report.h"
 #include "golden_case.h"
 #include "platform/core/Codepage.h"
+#include "FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +135,7 @@ TEST_F(ReportFile, WritesBig5WithCrLfAndReplacesTheWholeContent)
 {
     const std::string path = (dir_ / "1111.htm").string();
     std::ofstream(path) << std::string(20000, 'x');
-    const FileResult r = WriteReportFile(path, "<td>分析結果</td>\n<p>\n");
+    const FileResult r = WriteReportFile(path, "<td>分析結果</td>\n<p>\n", Edition::Chinese);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(ReadBytes(path), platform::ToAnsi("<td>分析結果</td>") + "\r\n<p>\r\n");
 }
@@ -145,7 +147,7 @@ TEST_F(ReportFile, CharactersBig5LacksAreWrittenAsCharacterReferences)
     f.anaman = "José Müller";
     f.compan = "张 & QRV";
     const std::string html = BuildReportHtml(f, {}, Edition::Chinese);
-    ASSERT_TRUE(WriteReportFile(path, html).ok);
+    ASSERT_TRUE(WriteReportFile(path, html, Edition::Chinese).ok);
     const std::string bytes = ReadBytes(path);
     EXPECT_NE(bytes.find(">Jos&#233; M&#252;ller</td>"), std::string::npos);
     EXPECT_NE(bytes.find(">&#24352; &amp; QRV</td>"), std::string::npos);
@@ -159,11 +161,55 @@ TEST_F(ReportFile, CharactersBig5LacksAreWrittenAsCharacterReferences)
     EXPECT_EQ(bytes, plain);
 }
 
-TEST_F(ReportFile, MissingFolderIsAFailureWithItsPath)
+// A report that cannot be written says so and why, in the edition's words,
+// and leaves the page written before whole.
+TEST_F(ReportFile, FailureIsToldWithItsCauseAndKeepsThePreviousPage)
 {
-    const std::string path = (dir_ / "gone" / "9514.htm").string();
-    const FileResult r = WriteReportFile(path, "<html>\n");
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find(path), std::string::npos);
-    EXPECT_FALSE(fs::exists(path));
+    struct Case {
+        const char* label;
+        bool folderGone;
+        Edition edition;
+        const char* message;
+    } const cases[] = {
+        {"folder gone", true, Edition::Chinese, "報表無法寫入：報表資料夾不存在。"},
+        {"folder gone", true, Edition::English, "The report could not be written: the report folder does not exist."},
+        {"disk full", false, Edition::Chinese, "報表無法寫入：報表超過系統允許的檔案大小。"},
+        {"disk full", false, Edition::English,
+         "The report could not be written: the report is larger than the system allows."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = (dir_ / (c.folderGone ? "gone/9514.htm" : "9514.htm")).string();
+        FileResult r;
+        if (c.folderGone) {
+            r = WriteReportFile(path, "<html>\n", c.edition);
+        } else {
+            ASSERT_TRUE(WriteReportFile(path, "<p>before</p>\n", c.edition).ok);
+            FileSizeLimit full(100);
+            ASSERT_TRUE(full.ok());
+            r = WriteReportFile(path, std::string(4000, 'x'), c.edition);
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.message);
+        if (c.folderGone)
+            EXPECT_FALSE(fs::exists(path));
+        else
+            EXPECT_EQ(ReadBytes(path), "<p>before</p>\r\n");
+    }
+    EXPECT_EQ(ReportNotWritten(Edition::English, EIO), "The report could not be written: system error 5.");
+    EXPECT_EQ(ReportNotWritten(Edition::Chinese, ENOSPC), "報表無法寫入：磁碟空間已滿。");
+}
+
+// Someone who put a link in the report's place does not get the link's
+// target written: the report takes the name, the target stays.
+TEST_F(ReportFile, LinkInPlaceOfTheReportIsReplacedNotWrittenThrough)
+{
+    const std::string target = (dir_ / "precious.txt").string();
+    std::ofstream(target) << "precious";
+    const std::string path = (dir_ / "9514.htm").string();
+    fs::create_symlink(target, path);
+    ASSERT_TRUE(WriteReportFile(path, "<p>page</p>\n", Edition::English).ok);
+    EXPECT_EQ(ReadBytes(target), "precious");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(ReadBytes(path), "<p>page</p>\r\n");
 }
