@@ -368,14 +368,17 @@ TChiForm::CloseAction TChiForm::FormClose()
 bool TChiForm::InputsChanged() const
 {
     for (const FieldBinding& b : bindings_)
-        if (b.spec->tracked && static_cast<const QLineEdit*>(b.control)->isModified()) return true;
+        if (b.spec->tracked && changedSinceSaved_.contains(static_cast<const QLineEdit*>(b.control))) return true;
     return TerrChanged || ObsChanged || LimitChanged;
 }
+
+void TChiForm::NoteUserChange(const QLineEdit* edit) { changedSinceSaved_.insert(edit); }
 
 void TChiForm::ClearModifiedMarks()
 {
     for (const FieldBinding& b : bindings_)
         if (b.spec->tracked) static_cast<QLineEdit*>(b.control)->setModified(false);
+    changedSinceSaved_.clear();
     TerrChanged = false;
     ObsChanged = false;
     LimitChanged = false;

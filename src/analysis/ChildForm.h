@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -151,10 +152,13 @@ public:
     weave::CaseFields ReadControls() const;
     void WriteControls(const weave::CaseFields& f);
 
-    // Whether a tracked input changed since creation, load or save (the
-    // edits' own flags and the three combo flags; not the date, not Tag).
+    // Whether a tracked input changed since creation, load or save: a
+    // tracked edit the user changed, or one of the three combo flags; not
+    // the date, not Tag. The program's own writes into an edit (the
+    // calculation, linked fields, resets) do not take a change back.
     bool InputsChanged() const;
-    // What a save clears: the tracked edits' flags and the combo flags.
+    // What a save or load clears: the tracked edits' changes and modified
+    // flags, and the combo flags.
     void ClearModifiedMarks();
 
     // --- Input handling (ChildFormInputs.cpp) ----------------------------
@@ -425,7 +429,8 @@ private:
     };
     // A field's text as the results stand on it, and whether the user has
     // changed it since (waiting to be checked). Kept apart from the edit's
-    // modified flag, which is the close prompt's and which a save clears.
+    // modified flag, which a save clears, and from the change the close
+    // prompt reads (NoteUserChange).
     struct TextState {
         QString settled;
         bool pending = false;
@@ -453,12 +458,20 @@ private:
     void SetGradeEnabled(bool enabled);
     void ShowConversionError(const QString& text);
 
+    // The user changed this edit (typing, an up-down, the mix balancing)
+    // since the window's creation, last load or save. Unlike the edit's own
+    // modified flag, which every text the program writes clears, only a
+    // save or load clears it: it is what the close prompt reads.
+    void NoteUserChange(const QLineEdit* edit);
+
     // Per movement: its fhv was typed by the user and stands until the
     // movement's next mix or fhv entry; the other fhv follow the mix.
     std::array<bool, 4> fhvTyped_{};
     QHash<const QObject*, Input> inputs_;
     std::vector<QObject*> inputOrder_; // the order in which pending fields are committed
     QHash<const QLineEdit*, TextState> textStates_;
+    // See NoteUserChange.
+    QSet<const QLineEdit*> changedSinceSaved_;
     int busy_ = 0;                     // a handler runs (its message box may be open)
     QPointer<QObject> exitField_;      // left, to be checked once the mouse is released
     bool exitWaitsForRelease_ = false;

@@ -75,6 +75,22 @@ int VirtualKey(const QKeyEvent* event)
     }
 }
 
+// Tab and Shift+Tab (and Shift, which starts it) only move the focus: they
+// are no keys of the field, and leaving a field by them is handled as leaving
+// it by a click. Ctrl and Alt stay keys of the field: Ctrl marks a changed
+// window before Ctrl+Z reaches the Undo command.
+bool MovesFocusOnly(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsEditCommandKey(const QKeyEvent* event)
 {
     return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Cut) ||
@@ -134,7 +150,10 @@ void TChiForm::WireInputs()
         in.mouseUp = mouseUp;
         in.editCommands = editCommands;
         add(watched, in);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { textStates_[edit].pending = true; });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            textStates_[edit].pending = true;
+            NoteUserChange(edit);
+        });
     };
 
     // In the order in which changed fields are committed: the Edit commands'
@@ -163,6 +182,7 @@ void TChiForm::WireInputs()
                 e->setModified(true);
             }
             textStates_[e].pending = true;
+            NoteUserChange(e);
         });
     }
     numeric(edt_nlan, InputField::Lanes, edt_nlan, UD_nlan, true, true);
@@ -262,7 +282,7 @@ bool TChiForm::InputEvent(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::KeyPress: {
-        if (busy_) return false;
+        if (busy_ || MovesFocusOnly(static_cast<QKeyEvent*>(event))) return false;
         const int key = VirtualKey(static_cast<QKeyEvent*>(event));
         {
             Busy busy(*this);
@@ -573,6 +593,7 @@ void TChiForm::UpDownClicked(InputField field, TUpDown* upDown, QLineEdit* edit,
         // The up-down has written the count into its edit itself.
         textStates_[edit] = {edit->text(), false};
         edit->setModified(true);
+        NoteUserChange(edit);
         MarkModified();
         RunFollowUps(o.thenAccepted | deferred);
         return;
@@ -582,9 +603,9 @@ void TChiForm::UpDownClicked(InputField field, TUpDown* upDown, QLineEdit* edit,
         yes = services_.dialogs->MessageBox(FromStd(o.box.text), FromStd(o.box.caption), o.box.flags) == weave::kIdYes;
     if (yes) {
         WriteInput(edit, FromStd(o.text));
-        // After the text, whose writing clears it: the close prompt sees the
-        // change.
+        // After the text, whose writing clears it.
         edit->setModified(true);
+        NoteUserChange(edit);
         LinkTexts(m, o.linkAccepted);
         MarkModified();
         RunFollowUps(o.thenAccepted | deferred);
@@ -685,7 +706,10 @@ std::optional<bool> TChiForm::BalanceMixColumn(int m, int c)
         changed = WriteInput(edit, text) || changed;
         // The balanced column differs from the saved case: a share it changed
         // counts for the close prompt as a typed one does.
-        if (rewritten) edit->setModified(true);
+        if (rewritten) {
+            edit->setModified(true);
+            NoteUserChange(edit);
+        }
     }
     return changed;
 }

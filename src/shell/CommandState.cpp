@@ -81,8 +81,11 @@ void TMainForm::SetSaveEnabled(bool enabled)
     SetEnabled({sbtn_save}, enabled);
 }
 
-void TMainForm::MarkDocumentModified()
+void TMainForm::MarkDocumentModified(const platform::MdiChild* child)
 {
+    // A window in the background (a field of it left as another window
+    // comes up) keeps its mark to itself: its activation shows it.
+    if (!child || platform::AsMdiChild(MdiArea->currentSubWindow()) != child) return;
     SetEnabled({FileSaveItem, EditUndoItem}, true);
     SetEnabled({sbtn_save, sbtn_undo}, true);
 }

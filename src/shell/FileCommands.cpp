@@ -82,7 +82,7 @@ TChiForm* TMainForm::CreateAnalysisWindow()
 
     auto* child = new TChiForm(context);
     connect(child, &TChiForm::documentCreated, this, &TMainForm::EnableDocumentCommands);
-    connect(child, &TChiForm::modifiedMarked, this, &TMainForm::MarkDocumentModified);
+    connect(child, &TChiForm::modifiedMarked, this, [this, child] { MarkDocumentModified(child); });
     connect(child, &TChiForm::copyCutAvailable, this, &TMainForm::SetCopyCutEnabled);
     connect(child, &TChiForm::saveRequested, this, &TMainForm::FileSave);
     connect(child, &TChiForm::closed, this, &TMainForm::OnChildClosed);

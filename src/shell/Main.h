@@ -29,6 +29,7 @@ class TWebshow;
 class TStartForm;
 
 namespace platform {
+class MdiChild;
 class SingleInstance;
 enum class ChildKind;
 }
@@ -158,7 +159,9 @@ public:
     // main window's commands.
     void EnableDocumentCommands();
     void ResetMainMenus();
-    void MarkDocumentModified();
+    // A child marked itself modified: Save and Undo apply while it is the
+    // active one.
+    void MarkDocumentModified(const platform::MdiChild* child);
     void SetCopyCutEnabled(bool enable);
     void SetSaveEnabled(bool enabled);
     // The forms the entry creates once: the about box, shown from the

@@ -4,11 +4,13 @@
 #include "window_fixture.h"
 
 #include "FileSizeLimit.h"
+#include "analysis/UpDown.h"
 #include "platform/HtmlView.h"
 #include "platform/core/Codepage.h"
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +75,43 @@ TEST_P(FileCommandsTest, NewCaptionsCountTheChildrenAfterCreation)
     // Every New starts a type A analysis.
     EXPECT_EQ(Main().NewAnaType, 0);
     EXPECT_EQ(third->AnaType, 1);
+}
+
+// Text typed in one window and not entered is checked when that window
+// gives up its field as the new one comes up, which marks the first window
+// changed; the new window is not: Save and Undo are off, Ctrl+S does nothing.
+TEST_P(FileCommandsTest, NewWindowStartsWithSaveAndUndoOffWhileAnotherHoldsTypedText)
+{
+    TMainForm& main = Main();
+    auto saveOn = [&main] { return main.FileSaveItem->isEnabled() || main.sbtn_save->isEnabled(); };
+    auto undoOn = [&main] { return main.EditUndoItem->isEnabled() || main.sbtn_undo->isEnabled(); };
+    TChiForm* first = NewWindow();
+    first->edt_anaman->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    Type(first->edt_anaman, QStringLiteral("AB"));
+    // New: Ctrl+N in Pellworth, the speed button in enPellworth, which has
+    // no New item.
+    if (main.FileNewItem)
+        QTest::keyClick(first->edt_anaman, Qt::Key_N, Qt::ControlModifier);
+    else
+        QTest::mouseClick(main.sbtn_new, Qt::LeftButton);
+    Settle();
+    TChiForm* second = Current();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->Tag(), 0);
+    EXPECT_FALSE(saveOn());
+    EXPECT_FALSE(undoOn());
+
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : static_cast<QWidget*>(&main), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(fakes_.dialogs.saveRequests.empty());
+    EXPECT_EQ(second->Tag(), 0);
+
+    // The first window keeps its change and shows it when it comes back.
+    main.mdiArea()->setActiveSubWindow(first->subWindow());
+    EXPECT_EQ(first->Tag(), 1);
+    EXPECT_TRUE(saveOn());
+    EXPECT_TRUE(undoOn());
 }
 
 // --- Save and Save As ------------------------------------------------------------
@@ -484,8 +524,8 @@ TEST_P(ClosePromptTest, EveryAnswerOfThePrompt)
         const QString report = w->ReportFile;
         const QString docName = w->DocName();
         const QString path = TempPath(QString::fromLatin1(c.name) + QStringLiteral(".WEA"));
-        // Only the grade changed (an up-down handler sets the flag so).
-        w->edt_grad->setModified(true);
+        // Only the lane width changed, by its up-down.
+        w->UD_width->Step(TUpDown::btNext);
         fakes_.dialogs.answers.assign(c.answers.begin(), c.answers.end());
         if (!c.saveAsCancelled) fakes_.dialogs.saveNames.push_back(path);
         const int before = ChildCount();
@@ -505,8 +545,9 @@ TEST_P(ClosePromptTest, EveryAnswerOfThePrompt)
         EXPECT_EQ(fakes_.dialogs.saveRequests.size(), c.answers[0] == IDYES ? 1u : 0u);
         // The report goes with the window, and stays with a window that stays.
         EXPECT_EQ(QFile::exists(report), !closed);
+        // A window that stays is still changed.
         if (!closed) {
-            EXPECT_EQ(w->Tag(), c.saveAsCancelled ? 1 : 0);
+            EXPECT_EQ(w->Tag(), 1);
             fakes_.dialogs.saveNames.clear();
         }
         fakes_.dialogs.saveNames.clear();
@@ -519,17 +560,130 @@ TEST_P(ClosePromptTest, SavedWindowIsNamedByItsPath)
     const QString path = TempPath(QStringLiteral("named.WEA"));
     fakes_.dialogs.saveNames.push_back(path);
     Main().FileSave();
-    Type(w->edt_compan, QStringLiteral("x"));
+    // A combo's changed flag alone asks.
+    w->LimitChanged = true;
     fakes_.dialogs.answers.push_back(IDCANCEL);
     EXPECT_FALSE(Close(w));
     ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(path));
-    // A combo's changed flag alone asks too.
-    w->edt_compan->setModified(false);
-    w->LimitChanged = true;
+    w->LimitChanged = false;
+    Type(w->edt_compan, QStringLiteral("x"));
     fakes_.dialogs.answers.push_back(IDCANCEL);
     EXPECT_FALSE(Close(w));
-    EXPECT_EQ(fakes_.dialogs.boxes.size(), 2u);
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 2u);
+    EXPECT_EQ(fakes_.dialogs.boxes[1].text, Prompt(path));
+}
+
+// Every tracked input, typed or chosen as a user does and accepted: the
+// calculation, the linked fields and the report that follow rewrite fields
+// around it, and the close still asks. The case is saved between the inputs,
+// so that each asks on its own.
+TEST_P(ClosePromptTest, EveryTrackedInputEnteredAsksAfterWhatFollowsIt)
+{
+    struct Entry {
+        QString name;
+        std::function<QWidget*(TChiForm&)> field;
+        QString typed; // empty: the combo's next item, chosen with the Down key
+    };
+    std::vector<Entry> entries;
+    auto add = [&entries](const QString& name, std::function<QWidget*(TChiForm&)> field, const char* typed) {
+        entries.push_back({name, std::move(field), QString::fromLatin1(typed)});
+    };
+    for (const char* name : {"edt_anaman", "edt_compan", "edt_anatime", "edt_FD", "edt_junction", "edt_jurisdict",
+                             "edt_anayear", "edt_prodescript"}) {
+        const QString objectName = QString::fromLatin1(name);
+        add(
+            objectName, [objectName](TChiForm& w) { return w.findChild<QLineEdit*>(objectName); }, "QRV");
+    }
+    add(
+        "edt_nlan", [](TChiForm& w) { return w.edt_nlan; }, "3");
+    add(
+        "edt_width", [](TChiForm& w) { return w.edt_width; }, "3.5");
+    add(
+        "edt_wvlen", [](TChiForm& w) { return w.edt_wvlen; }, "600");
+    add(
+        "edt_cross", [](TChiForm& w) { return w.edt_cross; }, "1.5");
+    // The grade takes input once the terrain is a grade.
+    add(
+        "cbo_terr", [](TChiForm& w) { return w.cbo_terr; }, nullptr);
+    add(
+        "edt_grad", [](TChiForm& w) { return w.edt_grad; }, "3");
+    add(
+        "cbo_obs", [](TChiForm& w) { return w.cbo_obs; }, nullptr);
+    add(
+        "cbo_limit", [](TChiForm& w) { return w.cbo_limit; }, "100");
+    for (size_t m = 0; m < 4; ++m) {
+        const QString cell = QStringLiteral("_%1").arg(m);
+        add(
+            "Q" + cell, [m](TChiForm& w) { return w.edt_flow[m]; }, "1000");
+        add(
+            "PHF" + cell, [m](TChiForm& w) { return w.edt_PHF[m]; }, "0.95");
+        add(
+            "q" + cell, [m](TChiForm& w) { return w.edt_p15flow[m]; }, "300");
+        for (size_t c = 0; c < 4; ++c)
+            add(
+                QStringLiteral("share_%1_%2").arg(c).arg(m), [c, m](TChiForm& w) { return w.edt_percent[c][m]; }, "30");
+        add(
+            "fhv" + cell, [m](TChiForm& w) { return w.edt_fhv[m]; }, "0.9");
+    }
+
+    TChiForm* w = NewWindow();
+    const QString path = TempPath(QStringLiteral("tracked.WEA"));
+    fakes_.dialogs.saveNames.push_back(path);
+    Main().FileSave();
+    ASSERT_EQ(w->CaseFilePath(), path);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name.toStdString());
+        ASSERT_FALSE(w->InputsChanged());
+        fakes_.dialogs.boxes.clear();
+        QWidget* field = e.field(*w);
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        auto* combo = qobject_cast<QComboBox*>(field);
+        if (e.typed.isEmpty()) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(field, Qt::Key_Down);
+            EXPECT_EQ(combo->currentIndex(), before + 1);
+        } else {
+            QLineEdit* text = combo ? combo->lineEdit() : static_cast<QLineEdit*>(field);
+            text->selectAll();
+            QTest::keyClicks(field, e.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            // Accepted as typed.
+            EXPECT_EQ(text->text(), e.typed);
+        }
+        EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+
+        fakes_.dialogs.answers.push_back(IDCANCEL);
+        Main().FileCloseClick();
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(path));
+        ASSERT_EQ(Current(), w);
+        Main().FileSave();
+    }
+}
+
+// 執行計算 rewrites fhv too; a typed fhv still asks, at Exit as well.
+TEST_P(ClosePromptTest, TypedFhvAsksAfterTheCalculateButtonAndAtExit)
+{
+    TChiForm* w = NewWindow();
+    w->M_Manual->trigger();
+    ASSERT_FALSE(w->AutoMode);
+    w->edt_fhv[2]->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    w->edt_fhv[2]->selectAll();
+    QTest::keyClicks(w->edt_fhv[2], QStringLiteral("0.9"));
+    QTest::keyClick(w->edt_fhv[2], Qt::Key_Return);
+    QTest::mouseClick(w->btn_com, Qt::LeftButton);
+    EXPECT_EQ(w->edt_fhv[2]->text(), QStringLiteral("0.9"));
+    fakes_.dialogs.boxes.clear();
+
+    fakes_.dialogs.answers.push_back(IDCANCEL);
+    EXPECT_FALSE(Main().close());
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].text, Prompt(w->DocName()));
+    EXPECT_EQ(ChildCount(), 1);
 }
 
 // --- the main window's close ---------------------------------------------------------

@@ -499,7 +499,7 @@ TEST_P(FieldTest, SpeedLimitShowsItsFreeFlowSpeedWhileTyped)
     EXPECT_EQ(w->lab_fsp->text(), QStringLiteral("97.0"));
 }
 
-TEST_P(FieldTest, LaneCountMarksTheWindowOnEveryKeyAndLeave)
+TEST_P(FieldTest, LaneCountMarksTheWindowOnEveryKeyOfItsOwn)
 {
     w->edt_nlan->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
@@ -508,6 +508,48 @@ TEST_P(FieldTest, LaneCountMarksTheWindowOnEveryKeyAndLeave)
     Enter(w->edt_nlan, QStringLiteral("6"));
     EXPECT_TRUE(fakes_.dialogs.boxes.empty());
     EXPECT_EQ(w->edt_nlan->text(), QStringLiteral("6"));
+}
+
+// Leaving a field the user did not change is no entry, by Tab or Shift+Tab
+// as by a click: the lane count and the speed limit, whose other keys mark
+// the window, as the fields with the modified gate.
+TEST_P(FieldTest, TabOrShiftTabOutOfAnUnchangedFieldMarksNothing)
+{
+    const std::pair<const char*, std::function<QWidget*(TChiForm&)>> fields[] = {
+        {"edt_nlan", [](TChiForm& x) { return x.edt_nlan; }},
+        {"cbo_limit", [](TChiForm& x) { return x.cbo_limit; }},
+        {"edt_width", [](TChiForm& x) { return x.edt_width; }},
+        {"edt_flow_0", [](TChiForm& x) { return x.edt_flow[0]; }},
+        {"edt_fhv_1", [](TChiForm& x) { return x.edt_fhv[1]; }},
+        {"edt_anaman", [](TChiForm& x) { return x.edt_anaman; }},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Tab, Qt::NoModifier},
+                                                              {Qt::Key_Backtab, Qt::ShiftModifier}};
+    TMainForm& main = Main();
+    Discard(w);
+    for (const auto& [name, fieldOf] : fields) {
+        // A window of its own for each field.
+        TChiForm* x = NewWindow();
+        for (const auto& [key, modifiers] : keys) {
+            SCOPED_TRACE(std::string(name) + (key == Qt::Key_Tab ? " Tab" : " Shift+Tab"));
+            QWidget* field = fieldOf(*x);
+            field->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClick(field, key, modifiers);
+            Settle();
+            EXPECT_NE(QApplication::focusWidget(), field);
+            EXPECT_EQ(x->Tag(), 0);
+            EXPECT_FALSE(main.FileSaveItem->isEnabled() || main.sbtn_save->isEnabled());
+            EXPECT_FALSE(main.EditUndoItem->isEnabled() || main.sbtn_undo->isEnabled());
+            EXPECT_FALSE(x->InputsChanged());
+            // Nothing was checked or calculated.
+            EXPECT_EQ(x->edt_fw->text(), QStringLiteral("1.0"));
+            EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+            EXPECT_TRUE(fakes_.dialogs.beeps.empty());
+        }
+        Discard(x);
+    }
 }
 
 TEST_P(FieldTest, UpDownsWriteTheirEditsAndAskBelowOrAboveTheRecommendation)
