@@ -2,9 +2,15 @@
 
 #include "platform/QtServices.h"
 
+#include <QIcon>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
+
+// The resources of a static library are registered by hand, outside any
+// namespace.
+static void InitPlatformResources() { Q_INIT_RESOURCE(platform); }
 
 namespace platform {
 
@@ -26,6 +32,10 @@ Application::Application(int& argc, char** argv) : QApplication(BeforeConstructi
     // first write beyond it: the write fails with EFBIG instead, and the
     // save or report that made it says so.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The installed icon, set before any window exists so that each one
+    // inherits it.
+    InitPlatformResources();
+    setWindowIcon(QIcon(QStringLiteral(":/platform/pellworth.png")));
 }
 
 Application::~Application() = default;
