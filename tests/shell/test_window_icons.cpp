@@ -1,14 +1,13 @@
 // Every window of the program shows the program's own icon (the picture it
-// is installed with), not the toolkit's; the browser window shows its own.
-// A child window's frame and the menu bar's corner show its widget's icon.
+// is installed with), not the toolkit's: the main window, the dialogs and,
+// for each kind of child window, its frame and the widget in it (which the
+// menu bar's corner shows while the child is maximized).
 
 #include "shell_fixture.h"
 
-#include "analysis/ChildForm.h"
 #include "compare/CompareForm.h"
 #include "shell/AboutForm.h"
 #include "shell/SttForm.h"
-#include "shell/WebForm.h"
 
 #include <QIcon>
 #include <QImage>
@@ -16,6 +15,7 @@
 #include <QStyle>
 
 #include <functional>
+#include <vector>
 
 using weave::Edition;
 
@@ -28,64 +28,56 @@ QImage Picture(const QIcon& icon)
 
 using WindowIconTest = ShellTest;
 
-TEST_F(WindowIconTest, EveryWindowShowsTheProgramsIconAndTheBrowserItsOwn)
+TEST_F(WindowIconTest, EveryWindowShowsTheProgramsIcon)
 {
     const QImage ours = QImage(QStringLiteral(PELLWORTH_DATA_DIR "/pellworth.png"))
                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(ours.isNull());
     const QImage toolkits = Picture(QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+    ASSERT_NE(ours, toolkits);
 
     TMainForm& main = Make(Edition::Chinese);
+    // The active child: its frame and the widget in it.
+    const auto child = [&main](const std::function<void()>& open) {
+        open();
+        QMdiSubWindow* window = main.mdiArea()->currentSubWindow();
+        return std::vector<QWidget*>{window, window ? window->widget() : nullptr};
+    };
     struct Kind {
         const char* name;
-        std::function<QWidget*()> window;
-        bool ownIcon;
+        std::function<std::vector<QWidget*>()> windows;
     };
     const Kind kinds[] = {
-        {"main window", [&main] { return &main; }, false},
-        {"analysis window",
-         [&main] {
-             main.FileNew();
-             return main.mdiArea()->activeSubWindow()->widget();
-         },
-         false},
-        // A maximized child's icon stands in the menu bar's corner.
-        {"menu bar corner", [&main] { return main.menuBar()->cornerWidget(Qt::TopLeftCorner); }, false},
+        {"main window", [&main] { return std::vector<QWidget*>{&main}; }},
+        {"analysis window", [&] { return child([&main] { main.FileNew(); }); }},
+        {"menu bar corner", [&main] { return std::vector<QWidget*>{main.menuBar()->cornerWidget(Qt::TopLeftCorner)}; }},
+        {"browser window", [&] { return child([&main] { main.ViewBrowserClick(); }); }},
         {"comparison window",
          [&main] {
              TCompareForm::Options options;
              options.services = main.services();
              options.reportFolder = main.reportFolder();
-             return new TCompareForm(options, &main);
-         },
-         false},
+             return std::vector<QWidget*>{new TCompareForm(options, &main)};
+         }},
         {"start dialog",
-         [&main] { return new TStartForm(Edition::Chinese, main.services(), QStringLiteral("WEAfile.ini"), &main); },
-         false},
+         [&main] {
+             return std::vector<QWidget*>{
+                 new TStartForm(Edition::Chinese, main.services(), QStringLiteral("WEAfile.ini"), &main)};
+         }},
         {"about box",
          [&main] {
-             return new TAboutBox(Edition::Chinese, main.services(), QStringLiteral(PELLWORTH_DATA_DIR), &main);
-         },
-         false},
-        {"browser window",
-         [&main] {
-             main.ViewBrowserClick();
-             QWidget* browser = nullptr;
-             for (QMdiSubWindow* window : main.mdiArea()->subWindowList())
-                 if (qobject_cast<TWebshow*>(window->widget())) browser = window->widget();
-             return browser;
-         },
-         true},
+             return std::vector<QWidget*>{
+                 new TAboutBox(Edition::Chinese, main.services(), QStringLiteral(PELLWORTH_DATA_DIR), &main)};
+         }},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        QWidget* window = kind.window();
-        ASSERT_NE(window, nullptr);
-        const QIcon icon = window->windowIcon();
-        ASSERT_FALSE(icon.isNull());
-        const QImage shown = Picture(icon);
-        EXPECT_NE(shown, toolkits);
-        EXPECT_EQ(shown == ours, !kind.ownIcon);
+        for (const QWidget* window : kind.windows()) {
+            ASSERT_NE(window, nullptr);
+            const QIcon icon = window->windowIcon();
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_EQ(Picture(icon), ours);
+        }
     }
 }
 
