@@ -111,8 +111,7 @@ void TChiForm::CreateFlowGrid()
             QLineEdit*& edit = edt_pcu[c][m];
             edit = GridEdit(gbox_pcu, "edt_pcu", m, kPcuEditTop + 24 * c, 50, 0, QString());
             edit->setObjectName(QStringLiteral("edt_pcu_%1_%2").arg(c).arg(m));
-            edit->setEnabled(false);
-            SetColor(edit, QPalette::Base, palette().color(QPalette::Button));
+            SetDisplayOnly(edit, palette());
         }
     }
     for (int m = 0; m < 4; ++m) {

@@ -600,8 +600,7 @@ void TChiForm::BuildGeometry(QWidget* content)
 
     rowLabel(5, labels.fw, "lab_fw");
     edt_fw = MakeEdit(gbox_geo, "edt_fw", QRect(kFieldX, rowY(5), 66, kEditHeight));
-    edt_fw->setEnabled(false);
-    SetColor(edt_fw, QPalette::Base, palette().color(QPalette::Button));
+    SetDisplayOnly(edt_fw, palette());
 
     rowLabel(6, labels.terr, "lab_terr");
     cbo_terr = combo(6, "cbo_terr", 96, t.terrHint);

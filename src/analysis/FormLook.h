@@ -29,6 +29,20 @@ inline void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& co
     widget->setPalette(palette);
 }
 
+// A number the program writes and the user only reads (the passenger-car
+// equivalents, fw): no typing and no tab stop, on the button face, its text
+// in the window's text colour as a read-only edit shows it. A field that is
+// off because it does not apply keeps the greyed text of every disabled
+// control.
+inline void SetDisplayOnly(QLineEdit* edit, const QPalette& window)
+{
+    edit->setEnabled(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, window.color(QPalette::Button));
+    palette.setColor(QPalette::Disabled, QPalette::Text, window.color(QPalette::Active, QPalette::WindowText));
+    edit->setPalette(palette);
+}
+
 inline void SetBold(QWidget* widget)
 {
     QFont font = widget->font();

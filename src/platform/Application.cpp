@@ -2,9 +2,15 @@
 
 #include "platform/QtServices.h"
 
+#include <QIcon>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
+
+// The resources of a static library are registered by hand, outside any
+// namespace.
+static void InitPlatformResources() { Q_INIT_RESOURCE(platform); }
 
 namespace platform {
 
@@ -24,7 +30,13 @@ int& BeforeConstruction(int& argc)
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv) {}
+Application::Application(int& argc, char** argv) : QApplication(BeforeConstruction(argc), argv)
+{
+    // The installed icon, set before any window exists so that each one
+    // inherits it.
+    InitPlatformResources();
+    setWindowIcon(QIcon(QStringLiteral(":/platform/pellworth.png")));
+}
 
 Application::~Application() = default;
 

@@ -16,6 +16,7 @@ class Application : public QApplication {
     Q_OBJECT
 public:
     // Also ignores SIGXFSZ: a write beyond a file-size limit fails instead.
+    // Every window shows the program's icon unless it has one of its own.
     Application(int& argc, char** argv);
     ~Application() override;
 

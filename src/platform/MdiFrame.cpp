@@ -1,10 +1,12 @@
 #include "platform/MdiFrame.h"
 
+#include <QApplication>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,6 +95,74 @@ void ArrangeIcons(QMdiArea& area)
     const QList<QMdiSubWindow*> windows = TopFirst(area);
     if (windows.isEmpty()) return;
     PlaceIcons(area);
+}
+
+KeyboardMemory::KeyboardMemory(QMdiArea* area) : QObject(area), area_(area)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Remember(now); });
+}
+
+void KeyboardMemory::Remember(QWidget* now)
+{
+    // A window going out of sight hands its keyboard on to its next control
+    // by itself; that is not where the user left it.
+    if (!now || !now->isVisible()) return;
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* up = now->parentWidget(); up && !window; up = up->parentWidget()) {
+        auto* candidate = qobject_cast<QMdiSubWindow*>(up);
+        if (candidate && candidate->mdiArea() == area_) window = candidate;
+    }
+    if (!window) return;
+    if (!fields_.contains(window))
+        connect(window, &QObject::destroyed, this, [this, window] { fields_.remove(window); });
+    fields_.insert(window, now);
+}
+
+QWidget* KeyboardMemory::Field(const QMdiSubWindow* window) const
+{
+    if (!window || !window->widget()) return nullptr;
+    const auto takes = [window](const QWidget* control) {
+        return control->focusPolicy() != Qt::NoFocus && control->isEnabled() && control->isVisibleTo(window);
+    };
+    QWidget* field = fields_.value(window);
+    if (field && window->isAncestorOf(field) && takes(field)) return field;
+    const QWidget* widget = window->widget();
+    for (QWidget* next = widget->nextInFocusChain(); next != widget; next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus && next->testAttribute(Qt::WA_InputMethodEnabled) && takes(next))
+            return next;
+    }
+    return nullptr;
+}
+
+void KeyboardMemory::GiveBack(QMdiSubWindow* window, QWidget* field)
+{
+    // Given as the window's own activation gives it: the control that had
+    // it meanwhile is not left by the user.
+    if (window && field && area_->activeSubWindow() == window && !field->hasFocus())
+        field->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void KeyboardMemory::Activate(QMdiSubWindow* window)
+{
+    // Taken before the activation, which may put the keyboard elsewhere.
+    Restore(window, Field(window));
+}
+
+void KeyboardMemory::KeepFront(const std::function<void()>& command)
+{
+    const QPointer<QMdiSubWindow> front = area_->activeSubWindow();
+    const QPointer<QWidget> field = Field(front);
+    command();
+    if (front) Restore(front, field);
+}
+
+void KeyboardMemory::Restore(QMdiSubWindow* window, QWidget* field)
+{
+    if (!window) return;
+    const QPointer<QWidget> kept = field;
+    area_->setActiveSubWindow(window);
+    GiveBack(window, kept);
+    QTimer::singleShot(0, this, [this, target = QPointer<QMdiSubWindow>(window), kept] { GiveBack(target, kept); });
 }
 
 } // namespace platform

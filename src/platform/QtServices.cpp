@@ -6,12 +6,19 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace platform {
 
@@ -132,6 +139,68 @@ private:
     QString forcedExtension_; // empty: the name stays as chosen
 };
 
+// The detail view's columns after the name.
+constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
+
+int WidestText(const QFontMetrics& metrics, const QStringList& texts)
+{
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// The least width of each column after the name: its heading, the widest
+// size and date it may show (just short of the next unit; two-digit day,
+// month and hour) as the folder's model writes them, and what the folder
+// shown holds.
+void WidenColumns(QTreeView& view)
+{
+    QHeaderView& header = *view.header();
+    const QLocale locale = QLocale::system();
+    const QStringList sizes{locale.formattedDataSize(999), locale.formattedDataSize(1023 * 1024 + 1013),
+                            locale.formattedDataSize(1023LL * 1024 * 1024 + 1013 * 1024)};
+    const QStringList dates{locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    const QFontMetrics metrics(view.font());
+    // Room around a cell's text, as the view gives it.
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 8;
+    const std::pair<int, int> widest[] = {{kSizeColumn, WidestText(metrics, sizes) + margin},
+                                          {kTypeColumn, 0},
+                                          {kDateColumn, WidestText(metrics, dates) + margin}};
+    for (const auto& [column, text] : widest) {
+        const int contents = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column);
+        const int needed = std::max({text, header.sectionSizeHint(column), contents});
+        if (header.sectionSize(column) < needed) header.resizeSection(column, needed);
+    }
+}
+
+// Opens the dialog large enough for its detail view to show the name, size,
+// type and date columns whole, within the free area of its screen: the
+// size, type and date take what they need, the name takes the rest.
+void FitToScreen(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (const int column : {kSizeColumn, kTypeColumn, kDateColumn})
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    WidenColumns(*view);
+    // Texts of a folder are known once it is read.
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] { WidenColumns(*view); });
+
+    const QScreen* screen = dialog.screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize wanted(std::max(dialog.width(), area.width() * 7 / 8),
+                       std::max(dialog.height(), area.height() * 4 / 5));
+    dialog.resize(wanted.boundedTo(area.size()));
+}
+
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
     dialog.setWindowTitle(request.title);
@@ -145,6 +214,7 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     dialog.setWindowModality(Qt::ApplicationModal);
+    FitToScreen(dialog);
 }
 
 QString RunFileDialog(QFileDialog& dialog)

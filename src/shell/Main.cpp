@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "weave/EditionProfile.h"
 #include "platform/core/ReportFolder.h"
+#include "platform/MdiFrame.h"
 #include "platform/SingleInstance.h"
 #include "platform/Teardown.h"
 #include "shell/Glyphs.h"
@@ -74,6 +75,7 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     // The main window's own area is covered by the MDI client, so its first
     // paint is seen there.
     MdiArea->viewport()->installEventFilter(this);
+    keyboard_ = new platform::KeyboardMemory(MdiArea);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::OnSubWindowActivated);
     // A child is active before its own button minimizes it: from then on this
     // window sees the state it had, to restore it from the Window list.
@@ -469,7 +471,7 @@ void TMainForm::RebuildWindowList()
                 else
                     target->showNormal();
             }
-            MdiArea->setActiveSubWindow(target);
+            keyboard_->Activate(target);
         });
         windowListItems_.append(item);
     }

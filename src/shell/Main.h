@@ -29,6 +29,7 @@ class TWebshow;
 class TStartForm;
 
 namespace platform {
+class KeyboardMemory;
 class MdiChild;
 class SingleInstance;
 enum class ChildKind;
@@ -304,6 +305,9 @@ private:
     platform::SingleInstance* instance_ = nullptr;
     bool instanceEnded_ = false;
     QList<QAction*> windowListItems_;
+    // Where the keyboard was in each child, for the commands that switch
+    // or arrange them.
+    platform::KeyboardMemory* keyboard_ = nullptr;
     QList<QPointer<QMenu>> mergedMenus_;
     QPointer<QDialog> aboutBox_;
     TStartForm* startForm_ = nullptr;

@@ -7,6 +7,7 @@
 #include "analysis/ChildForm.h"
 #include "weave/FormTexts.h"
 #include "platform/HtmlView.h"
+#include "platform/MdiFrame.h"
 #include "platform/QtStrings.h"
 #include "shell/MainTexts.h"
 
@@ -90,17 +91,9 @@ void TMainForm::BringForward(QMdiSubWindow* window)
     // frame takes it back for the opened window, not for the one that held
     // it before.
     activateWindow();
-    MdiArea->setActiveSubWindow(window);
     // The keyboard goes back where it was in that window; in a window just
     // opened, into its first field that takes text.
-    QWidget* keyboard = window->widget()->focusWidget();
-    for (QWidget* next = window->widget()->nextInFocusChain(); !keyboard && next != window->widget();
-         next = next->nextInFocusChain()) {
-        if (next->focusPolicy() & Qt::TabFocus && next->testAttribute(Qt::WA_InputMethodEnabled) &&
-            next->isEnabled() && next->isVisibleTo(window))
-            keyboard = next;
-    }
-    if (keyboard) keyboard->setFocus(Qt::ActiveWindowFocusReason);
+    keyboard_->Activate(window);
 }
 
 bool TMainForm::FileOpen()

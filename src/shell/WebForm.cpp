@@ -2,7 +2,6 @@
 
 #include "platform/HtmlView.h"
 #include "platform/Teardown.h"
-#include "shell/Glyphs.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -20,7 +19,7 @@ constexpr int kDesignHeight = 415;
 TWebshow::TWebshow(QMdiArea* area, platform::Dialogs* dialogs)
 {
     setObjectName(QStringLiteral("Webshow"));
-    setWindowIcon(shell::SpeedGlyph("sbtn_vbw"));
+    // Its frame shows the program's icon, as every window does.
     CWebbrow = new platform::HtmlView(dialogs, this);
     CWebbrow->setObjectName(QStringLiteral("CWebbrow"));
     auto* layout = new QVBoxLayout(this);

@@ -21,10 +21,24 @@ void TMainForm::ConnectWindowCommands()
     connect(sbtn_arrange, &QToolButton::clicked, this, &TMainForm::WindowArrange);
 }
 
-void TMainForm::WindowTiltleHorClick() { platform::TileSubWindows(*MdiArea, platform::TileMode::Horizontal); }
+// Restoring a maximized window makes it the active one for a moment; the
+// window in front before stays in front, with the keyboard where it was.
+void TMainForm::WindowTiltleHorClick()
+{
+    keyboard_->KeepFront([this] { platform::TileSubWindows(*MdiArea, platform::TileMode::Horizontal); });
+}
 
-void TMainForm::WindowTitleVerClick() { platform::TileSubWindows(*MdiArea, platform::TileMode::Vertical); }
+void TMainForm::WindowTitleVerClick()
+{
+    keyboard_->KeepFront([this] { platform::TileSubWindows(*MdiArea, platform::TileMode::Vertical); });
+}
 
-void TMainForm::WindowCascade() { platform::CascadeSubWindows(*MdiArea); }
+void TMainForm::WindowCascade()
+{
+    keyboard_->KeepFront([this] { platform::CascadeSubWindows(*MdiArea); });
+}
 
-void TMainForm::WindowArrange() { platform::ArrangeIcons(*MdiArea); }
+void TMainForm::WindowArrange()
+{
+    keyboard_->KeepFront([this] { platform::ArrangeIcons(*MdiArea); });
+}

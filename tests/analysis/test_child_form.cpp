@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,11 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -206,6 +212,60 @@ TEST_P(ChildFormTest, NewWindowShowsTheFormsDefaults)
     EXPECT_EQ(w->child_SBarPanels[1]->text(),
               chinese() ? QStringLiteral("目前為[自動模式]，欲改為[手動模式]，請執行[模式切換]-->[手動模式]")
                         : QStringLiteral("[Automatic Mode]"));
+}
+
+// WCAG contrast of two colours (relative luminance of sRGB).
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a field's text as it is painted: the background is the
+// colour most of the inside shows, the text the pixel furthest from it.
+double PaintedContrast(QLineEdit* edit)
+{
+    const QImage image = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    double most = 1.0;
+    for (const auto& [pixel, count] : counts)
+        most = std::max(most, Contrast(QColor(pixel), background));
+    return most;
+}
+
+TEST_P(ChildFormTest, DisplayOnlyNumbersAreReadableAndTheGradeOnLevelTerrainLooksOff)
+{
+    TChiForm* w = NewWindow();
+    // As the calculation writes them.
+    for (int c = 0; c < 4; ++c)
+        for (int m = 0; m < 4; ++m)
+            w->edt_pcu[c][m]->setText(QStringLiteral("2.5"));
+    std::vector<QLineEdit*> shown{w->edt_fw};
+    for (const auto& row : w->edt_pcu)
+        shown.insert(shown.end(), row.begin(), row.end());
+    for (QLineEdit* field : shown) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        // Display only: no typing, no tab stop, not yellow.
+        EXPECT_FALSE(field->isEnabled());
+        EXPECT_NE(field->palette().color(QPalette::Base), kYellow);
+        EXPECT_GE(PaintedContrast(field), 4.5);
+    }
+    // Off because it does not apply: greyed as every disabled field.
+    ASSERT_EQ(w->cbo_terr->currentIndex(), 0);
+    EXPECT_FALSE(w->edt_grad->isEnabled());
+    EXPECT_LT(PaintedContrast(w->edt_grad), 3.0);
 }
 
 TEST_P(ChildFormTest, FormsTextsFollowTheEdition)

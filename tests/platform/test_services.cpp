@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -18,12 +19,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -253,6 +257,71 @@ TEST(QtDialogs, SaveDialogRefusesAMissingFolderWhenThePathMustExist)
             EXPECT_TRUE(warning.isEmpty());
             EXPECT_EQ(chosen, QDir(dir.path()).filePath(QStringLiteral("nosuch/case1.WEA")));
         }
+    }
+}
+
+// The file dialogs open on the screen large enough for the detail view to
+// show the name, size, type and date of a folder's entries whole, in
+// English and in Qt's Chinese texts. Registered once more on a 1024 x 768
+// screen, the one the programs are laid out for.
+TEST(QtDialogs, FileDialogsShowNameSizeTypeAndDateWholeOnTheScreen)
+{
+    struct Case {
+        bool save;
+        const char* translation;
+    };
+    const Case cases[] = {{false, nullptr}, {false, "qtbase_zh_TW"}, {true, nullptr}};
+    const QByteArray expected = qgetenv("PLATFORM_EXPECT_SCREEN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.save ? "save" : "open") + (c.translation ? " in Chinese" : " in English"));
+        QTranslator translator;
+        if (c.translation) {
+            ASSERT_TRUE(translator.load(QString::fromLatin1(c.translation),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cases")));
+        for (const auto& [name, bytes] :
+             {std::pair<const char*, int>{"WEAVING12.WEA", 1500000}, {"notes.txt", 900}, {"report.htm", 2000}}) {
+            QFile file(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(bytes, 'x'));
+        }
+        QtDialogs dialogs;
+        FileDialogRequest request;
+        request.filter = QStringLiteral("All Files (*.*)|*.*");
+        request.initialDir = dir.path();
+        WithModal(
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                ASSERT_NE(view, nullptr);
+                // The folder is read in the background.
+                EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 4; }));
+                QCoreApplication::processEvents();
+                const QRect screen = dialog->screen()->availableGeometry();
+                if (!expected.isEmpty()) {
+                    EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                              QString::fromLatin1(expected));
+                }
+                EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+                    << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+                EXPECT_TRUE(view->isVisible());
+                const QHeaderView* header = view->header();
+                const auto* items = static_cast<const QAbstractItemView*>(view);
+                for (int column = 0; column < 4; ++column) {
+                    SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+                    EXPECT_FALSE(header->isSectionHidden(column));
+                    EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+                    EXPECT_GE(header->sectionSize(column), items->sizeHintForColumn(column));
+                }
+                // All four side by side, none cut off by the view's edge.
+                EXPECT_LE(header->length(), view->viewport()->width());
+                dialog->reject();
+            },
+            [&] { return c.save ? dialogs.SaveFileName(request) : dialogs.OpenFileName(request); });
     }
 }
 
