@@ -300,10 +300,12 @@ bool TChiForm::InputEvent(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         if (in.kind != Input::Numeric && in.kind != Input::Descriptive) return false;
         // Not a leave: the focus going to this window's own message box, a
-        // menu, or another window (a field keeps its place in its window).
+        // menu, or another window (a field keeps its place in its window),
+        // nor the focus moved on because this window is being hidden (a new
+        // window coming up maximized hides the one in front for a moment).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (busy_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-            reason == Qt::MenuBarFocusReason)
+            reason == Qt::MenuBarFocusReason || !isVisible())
             return false;
         QWidget* next = QApplication::focusWidget();
         if (!next || !isAncestorOf(next)) return false;

@@ -100,22 +100,48 @@ void ArrangeIcons(QMdiArea& area)
 KeyboardMemory::KeyboardMemory(QMdiArea* area) : QObject(area), area_(area)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Remember(now); });
+    connect(area, &QMdiArea::subWindowActivated, this, &KeyboardMemory::ReturnDisplaced);
 }
 
 void KeyboardMemory::Remember(QWidget* now)
 {
-    // A window going out of sight hands its keyboard on to its next control
-    // by itself; that is not where the user left it.
-    if (!now || !now->isVisible()) return;
+    if (!now) return;
     QMdiSubWindow* window = nullptr;
     for (QWidget* up = now->parentWidget(); up && !window; up = up->parentWidget()) {
         auto* candidate = qobject_cast<QMdiSubWindow*>(up);
         if (candidate && candidate->mdiArea() == area_) window = candidate;
     }
     if (!window) return;
+    // A window going out of sight hands its keyboard on to its next control
+    // by itself; that is not where the user left it, and the window would
+    // come back with it there.
+    if (!now->isVisible()) {
+        if (fields_.contains(window)) displaced_.insert(window, now);
+        return;
+    }
+    // Coming back with the window, there: the activation gives it back.
+    if (displaced_.value(window) == now) return;
+    displaced_.remove(window);
     if (!fields_.contains(window))
-        connect(window, &QObject::destroyed, this, [this, window] { fields_.remove(window); });
+        connect(window, &QObject::destroyed, this, [this, window] {
+            fields_.remove(window);
+            displaced_.remove(window);
+        });
     fields_.insert(window, now);
+}
+
+void KeyboardMemory::ReturnDisplaced(QMdiSubWindow* window)
+{
+    if (!window || !displaced_.contains(window)) return;
+    const QPointer<QWidget> displaced = displaced_.take(window);
+    const QPointer<QWidget> field = fields_.value(window);
+    // Only while the keyboard is still where the hiding put it: a click
+    // that activated the window puts it where the user clicked.
+    const auto giveBack = [this, target = QPointer<QMdiSubWindow>(window), displaced, field] {
+        if (displaced && QApplication::focusWidget() == displaced) GiveBack(target, field);
+    };
+    giveBack();
+    QTimer::singleShot(0, this, giveBack);
 }
 
 QWidget* KeyboardMemory::Field(const QMdiSubWindow* window) const

@@ -48,11 +48,15 @@ public:
 
 private:
     void Remember(QWidget* now);
+    // The window comes to the front with the keyboard where its hiding had
+    // moved it: back to where the user left it.
+    void ReturnDisplaced(QMdiSubWindow* window);
     void Restore(QMdiSubWindow* window, QWidget* field);
     void GiveBack(QMdiSubWindow* window, QWidget* field);
 
     QMdiArea* area_;
     QHash<const QMdiSubWindow*, QPointer<QWidget>> fields_;
+    QHash<const QMdiSubWindow*, QPointer<QWidget>> displaced_;
 };
 
 } // namespace platform

@@ -107,6 +107,56 @@ TEST_P(WindowKeyboardTest, SwitchingOrArrangingGivesTheKeyboardBackWhereItWas)
     }
 }
 
+// Moving to another window is no leaving of a field: a number typed but not
+// entered stays as typed, unchecked, until the user enters it or leaves the
+// field in its own window. Before, the switch made the hidden window check
+// it and its message came up over the other window.
+TEST_P(WindowKeyboardTest, SwitchingWindowsChecksNoFieldOfTheWindowLeft)
+{
+    struct Row {
+        const char* name;
+        bool needsWindowList;
+        Keys keys;
+        QToolButton* TMainForm::*button;
+    };
+    const Row rows[] = {
+        {"New", false, {}, &TMainForm::sbtn_new},
+        {"Window list", true, {Qt::ALT | Qt::Key_W, Qt::Key_1}, nullptr},
+        {"Tile horizontally", false, {Qt::ALT | Qt::Key_W, Qt::Key_Right, Qt::Key_Return}, nullptr},
+        {"Cascade button", false, {}, &TMainForm::sbtn_caste},
+    };
+    const bool windowList = weave::Profile(edition()).windowList;
+    for (const Row& row : rows) {
+        if (row.needsWindowList && !windowList) continue;
+        SCOPED_TRACE(row.name);
+        MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+        NewWindow();
+        Settle();
+        TChiForm* typed = NewWindow();
+        Settle();
+        Click(typed->edt_nlan);
+        typed->edt_nlan->selectAll();
+        Press({Qt::Key_9});
+        fakes_.dialogs.boxes.clear();
+
+        if (row.button)
+            Click(Main().*row.button);
+        else
+            Press(row.keys);
+        Settle();
+        EXPECT_TRUE(fakes_.dialogs.boxes.empty());
+        EXPECT_EQ(typed->edt_nlan->text(), QStringLiteral("9"));
+
+        // Back in its window, Enter checks what was typed.
+        Main().mdiArea()->setActiveSubWindow(typed->subWindow());
+        Settle();
+        ASSERT_TRUE(typed->edt_nlan->hasFocus());
+        Press({Qt::Key_Return});
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(typed->edt_nlan->text(), QStringLiteral("2"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, WindowKeyboardTest, ::testing::Values(Edition::Chinese, Edition::English),
                          EditionParamName);
 
