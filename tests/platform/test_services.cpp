@@ -52,6 +52,17 @@ auto WithModal(const std::function<void(QWidget*)>& action, Call call)
     return result;
 }
 
+// Qt's own translation of that name (none: English) for as long as the
+// translator lives.
+::testing::AssertionResult Install(QTranslator& translator, const char* name)
+{
+    if (!name) return ::testing::AssertionSuccess();
+    if (!translator.load(QString::fromLatin1(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return ::testing::AssertionFailure() << "no translation " << name;
+    QCoreApplication::installTranslator(&translator);
+    return ::testing::AssertionSuccess();
+}
+
 struct BoxCase {
     int flags;
     QMessageBox::Icon icon;
@@ -213,11 +224,7 @@ TEST(QtDialogs, SaveDialogRefusesAMissingFolderWhenThePathMustExist)
         const bool pathMustExist = c.pathMustExist;
         SCOPED_TRACE(c.translation ? c.translation : "English");
         QTranslator translator;
-        if (c.translation) {
-            ASSERT_TRUE(translator.load(QString::fromLatin1(c.translation),
-                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-            QCoreApplication::installTranslator(&translator);
-        }
+        ASSERT_TRUE(Install(translator, c.translation));
         QTemporaryDir dir;
         QtDialogs dialogs;
         FileDialogRequest request;
@@ -275,11 +282,7 @@ TEST(QtDialogs, FileDialogsShowNameSizeTypeAndDateWholeOnTheScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.save ? "save" : "open") + (c.translation ? " in Chinese" : " in English"));
         QTranslator translator;
-        if (c.translation) {
-            ASSERT_TRUE(translator.load(QString::fromLatin1(c.translation),
-                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-            QCoreApplication::installTranslator(&translator);
-        }
+        ASSERT_TRUE(Install(translator, c.translation));
         QTemporaryDir dir;
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cases")));
         for (const auto& [name, bytes] :
