@@ -265,18 +265,11 @@ bool TCompareForm::Chosen(int column) const
     return !shown.isEmpty() && shown == readPaths_[static_cast<size_t>(column - 1)];
 }
 
-void TCompareForm::RefuseCase(weave::CaseReadError error, const QString& path)
-{
-    weave::CaseReadResult refused;
-    refused.error = error;
-    RefuseCase(refused, path);
-}
-
 void TCompareForm::RefuseCase(const weave::CaseReadResult& refused, const QString& path)
 {
     platform::Dialogs& dialogs = *options_.services.dialogs;
     dialogs.MessageBeep(platform::MB_ICONSTOP);
-    const std::string text = weave::CaseReadMessage(refused, weave::Edition::Chinese, LocalPath(path));
+    const std::string text = weave::CaseReadMessage(refused, weave::Edition::Chinese, platform::ToStd(path));
     dialogs.MessageBox(QString::fromStdString(text), Utf8(weave::CaseReadCaption(weave::Edition::Chinese)),
                        platform::MB_OK | platform::MB_ICONSTOP);
 }
@@ -295,8 +288,7 @@ bool TCompareForm::ReadCompareCase(int column, const QString& path)
     options_.services.dialogs->RememberCaseFile(path);
     // Values no field accepts, or a file cut short: the column holds what
     // the file holds, and the user hears what to check.
-    if (const auto box =
-            weave::CaseFindingsBox(read.findings, weave::Edition::Chinese, weave::CaseReader::Comparison)) {
+    if (const auto box = weave::CompareFindingsBox(read.findings, platform::ToStd(path))) {
         options_.services.dialogs->MessageBeep(platform::MB_ICONEXCLAMATION);
         options_.services.dialogs->MessageBox(QString::fromStdString(box->text), QString::fromStdString(box->caption),
                                               box->flags);
@@ -311,7 +303,7 @@ void TCompareForm::ReadChosenPath(int column, const QString& path)
     if (weave::history::HasCaseFileExtension(LocalPath(path)))
         ReadCompareCase(column, path);
     else
-        RefuseCase(weave::CaseReadError::NotCaseFile, path);
+        RefuseCase(weave::RefusedCaseFile(weave::CaseRefusal::NotCaseName), path);
 }
 
 void TCompareForm::EnterPath(int column)

@@ -137,7 +137,6 @@ private:
     // when nothing was sent (told).
     bool MakePage();
     void PrintPage();
-    void RefuseCase(weave::CaseReadError error, const QString& path);
     void RefuseCase(const weave::CaseReadResult& refused, const QString& path);
     void CheckPairs(int column);
     void CheckPair(int a, int b);

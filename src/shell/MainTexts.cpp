@@ -135,7 +135,6 @@ namespace {
 constexpr FileMessages kChineseFileTexts{
     .errorCaption = "錯誤訊息視窗",
     .warningCaption = "警告訊息視窗",
-    .fileMissing = "檔案不存在，無法開啟",
     .alreadyOpen = "檔案已經開啟！",
     .unknownType = "檔案格式錯誤，無法開啟",
     .historyUnknown = "檔案格式錯誤或找不到檔案，無法開啟",
@@ -154,7 +153,6 @@ constexpr FileMessages kChineseFileTexts{
 constexpr FileMessages kEnglishFileTexts{
     .errorCaption = "ERROR",
     .warningCaption = "Warning",
-    .fileMissing = "File doesn't exist!Can't open file.",
     .alreadyOpen = "File has opened.",
     .unknownType = "Can't find file or File is unknown type!",
     .historyUnknown = "Can't find file or File is unknown type!",

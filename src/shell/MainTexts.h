@@ -46,7 +46,6 @@ namespace shell {
 struct FileMessages {
     const char* errorCaption;
     const char* warningCaption;
-    const char* fileMissing;    // the reader cannot open the file
     const char* alreadyOpen;    // an analysis window holds the file
     const char* unknownType;    // the Open command: not ".WEA"
     const char* historyUnknown; // a history item: not ".WEA"

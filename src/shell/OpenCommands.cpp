@@ -38,11 +38,13 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
 
     const weave::CaseReadResult read =
         weave::ReadCaseFile(platform::LocalPath(path), edition, weave::NewCaseFields(edition, std::string()));
-    if (read.error == weave::CaseReadError::CannotOpen) {
+    const auto refuse = [&] {
         dialogs.MessageBeep(platform::MB_ICONSTOP);
-        dialogs.MessageBox(platform::Utf8(t.fileMissing), platform::Utf8(t.errorCaption), platform::MB_ICONSTOP);
+        dialogs.MessageBox(QString::fromStdString(weave::CaseReadMessage(read, edition, platform::ToStd(path))),
+                           QString::fromUtf8(weave::CaseReadCaption(edition)), platform::MB_ICONSTOP);
         return NotOpened;
-    }
+    };
+    if (read.error == weave::CaseReadError::CannotOpen) return refuse();
 
     for (QMdiSubWindow* window : MdiArea->subWindowList()) {
         const auto* child = qobject_cast<const TChiForm*>(window->widget());
@@ -56,12 +58,7 @@ TMainForm::OpenResult TMainForm::OpenCaseFile(const QString& path)
         return AlreadyOpen;
     }
 
-    if (!read) {
-        dialogs.MessageBeep(platform::MB_ICONSTOP);
-        dialogs.MessageBox(QString::fromStdString(weave::CaseReadMessage(read, edition, platform::ToStd(path))),
-                           QString::fromUtf8(weave::CaseReadCaption(edition)), platform::MB_ICONSTOP);
-        return NotOpened;
-    }
+    if (!read) return refuse();
 
     NewAnaType = read.newAnaType;
     TChiForm* child = CreateAnalysisWindow();

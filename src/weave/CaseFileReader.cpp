@@ -5,11 +5,13 @@
 #include "platform/core/Convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 namespace weave {
 namespace {
@@ -45,16 +47,10 @@ const std::vector<bool>& SplitLines()
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-CaseReadResult Refused(CaseReadError error)
-{
-    CaseReadResult r;
-    r.error = error;
-    return r;
-}
-
 CaseReadResult ConversionFailed(int line, std::string value, bool integer)
 {
-    CaseReadResult r = Refused(CaseReadError::Conversion);
+    CaseReadResult r;
+    r.error = CaseReadError::Conversion;
     r.line = line;
     r.value = std::move(value);
     r.wantedInteger = integer;
@@ -170,19 +166,71 @@ bool StartsAsCaseFile(const std::vector<std::string>& lines)
     return !lines.empty() && platform::TryStrToInt(LineOf(lines, 1), code) && code >= 1 && code <= 3;
 }
 
-CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines)
+CaseReadResult RefusedCaseFile(CaseRefusal cause)
 {
-    CaseLines loaded = LoadCaseLines(path);
+    CaseReadResult r;
+    switch (cause) {
+    case CaseRefusal::None: return r;
+    case CaseRefusal::Missing:
+    case CaseRefusal::NoPermission:
+    case CaseRefusal::ReadFailed: r.error = CaseReadError::CannotOpen; break;
+    default: r.error = CaseReadError::NotCaseFile; break;
+    }
+    r.cause = cause;
+    return r;
+}
+
+namespace {
+
+// Why lines that do not start as a case file are none.
+CaseReadResult NotCaseStart(const std::vector<std::string>& lines)
+{
+    if (lines.empty()) return RefusedCaseFile(CaseRefusal::Empty);
+    const std::string_view first = LineOf(lines, 1);
+    int code = 0;
+    // A file whose lines end in a CR alone is one long line of text.
+    const size_t cr = first.find('\r');
+    if (cr != std::string_view::npos && platform::TryStrToInt(first.substr(0, cr), code) && code >= 1 && code <= 3)
+        return RefusedCaseFile(CaseRefusal::BareCr);
+    CaseReadResult r = RefusedCaseFile(CaseRefusal::TypeCode);
+    r.line = 1;
+    r.value = std::string(first);
+    return r;
+}
+
+CaseReadResult NotLoaded(const CaseLines& loaded)
+{
+    CaseRefusal cause = CaseRefusal::None;
     switch (loaded.error) {
     case CaseLoadError::None: break;
-    case CaseLoadError::CannotOpen: return CaseReadError::CannotOpen;
+    case CaseLoadError::CannotOpen:
+        cause = loaded.sysError == ENOENT || loaded.sysError == ENOTDIR ? CaseRefusal::Missing
+                : loaded.sysError == EACCES || loaded.sysError == EPERM ? CaseRefusal::NoPermission
+                                                                        : CaseRefusal::ReadFailed;
+        break;
     case CaseLoadError::NotRegular:
-    case CaseLoadError::TooLarge:
-    case CaseLoadError::NotText: return CaseReadError::NotCaseFile;
+        cause = loaded.type == S_IFDIR ? CaseRefusal::Folder : CaseRefusal::NotRegular;
+        break;
+    case CaseLoadError::TooLarge: cause = CaseRefusal::TooLarge; break;
+    case CaseLoadError::ByteOrderMark: cause = CaseRefusal::ByteOrderMark; break;
+    case CaseLoadError::NulByte: cause = CaseRefusal::NulByte; break;
+    case CaseLoadError::NotBig5: cause = CaseRefusal::NotBig5; break;
     }
-    if (!StartsAsCaseFile(loaded.lines)) return CaseReadError::NotCaseFile;
+    CaseReadResult r = RefusedCaseFile(cause);
+    r.line = loaded.line;
+    r.sysError = loaded.sysError;
+    return r;
+}
+
+} // namespace
+
+CaseReadResult LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines)
+{
+    CaseLines loaded = LoadCaseLines(path);
+    if (!loaded) return NotLoaded(loaded);
+    if (!StartsAsCaseFile(loaded.lines)) return NotCaseStart(loaded.lines);
     lines = std::move(loaded.lines);
-    return CaseReadError::None;
+    return {};
 }
 
 FileValues TakeFileValues(const std::vector<std::string>& lines, int lastLine)
@@ -297,7 +345,7 @@ CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
 
 CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edition, const CaseFields& start)
 {
-    if (!StartsAsCaseFile(lines)) return Refused(CaseReadError::NotCaseFile);
+    if (!StartsAsCaseFile(lines)) return NotCaseStart(lines);
     int code = 0;
     platform::TryStrToInt(LineOf(lines, 1), code);
 
@@ -355,8 +403,8 @@ CaseReadResult ParseCaseLines(const std::vector<std::string>& lines, Edition edi
 CaseReadResult ReadCaseFile(const std::string& path, Edition edition, const CaseFields& start)
 {
     std::vector<std::string> lines;
-    const CaseReadError error = LoadCaseFileLines(path, lines);
-    if (error != CaseReadError::None) return Refused(error);
+    CaseReadResult loaded = LoadCaseFileLines(path, lines);
+    if (!loaded) return loaded;
     return ParseCaseLines(lines, edition, start);
 }
 
@@ -373,6 +421,24 @@ struct ReaderTexts {
     const char* valueBefore;
     const char* notInteger;
     const char* notNumber;
+    // A refusal's cause, below the first line and the path; a cause on a
+    // line is lineBefore, the line, then its text (TypeCode: valueBefore,
+    // the value, then notTypeCode).
+    const char* missing;
+    const char* noPermission;
+    const char* readFailedBefore; // the system's error number, then readFailedAfter
+    const char* readFailedAfter;
+    const char* folder;
+    const char* notRegular;
+    const char* tooLargeBefore; // the size cap in bytes, then tooLargeAfter
+    const char* tooLargeAfter;
+    const char* byteOrderMark;
+    const char* nulByte;
+    const char* notBig5;
+    const char* empty;
+    const char* bareCr;
+    const char* notTypeCode;
+    const char* notCaseName;
     const char* caption;
     // The findings: outOfRangeHead, then per value lineBefore, the line,
     // lineAfter, the field's name, nameAfter, the value, rangeBefore, the
@@ -401,6 +467,21 @@ const ReaderTexts kChineseTexts{
     .valueBefore = " 行的值 '",
     .notInteger = "' 不是有效的整數",
     .notNumber = "' 不是有效的數值",
+    .missing = "找不到這個檔案。",
+    .noPermission = "沒有讀取這個檔案的權限。",
+    .readFailedBefore = "無法讀取這個檔案（系統錯誤代碼 ",
+    .readFailedAfter = "）。",
+    .folder = "這是資料夾，不是檔案。",
+    .notRegular = "這不是一般檔案，而是具名管道、裝置或通訊端。",
+    .tooLargeBefore = "檔案大於 ",
+    .tooLargeAfter = " 位元組，不是案例檔。",
+    .byteOrderMark = "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
+    .nulByte = " 行有 NUL 位元組（0x00），這不是文字檔。",
+    .notBig5 = " 行有不是 Big5 文字的位元組；案例檔是 Big5 文字。",
+    .empty = "檔案是空的。",
+    .bareCr = "各行只以 CR 結束（沒有 LF），整個檔案成了一行；案例檔的各行以 CR LF 結束。",
+    .notTypeCode = "' 不是分析型態代碼（1、2 或 3）",
+    .notCaseName = "檔名不是以 .WEA 結尾，不是案例檔。",
     .caption = "錯誤訊息視窗",
     .outOfRangeHead = "下列數值超出欄位接受的範圍：",
     .lineAfter = " 行 ",
@@ -424,6 +505,23 @@ const ReaderTexts kEnglishTexts{
     .valueBefore = ": '",
     .notInteger = "' is not a valid integer value",
     .notNumber = "' is not a valid floating point value",
+    .missing = "There is no such file.",
+    .noPermission = "You do not have permission to read this file.",
+    .readFailedBefore = "The file could not be read (system error ",
+    .readFailedAfter = ").",
+    .folder = "This is a folder, not a file.",
+    .notRegular = "This is no regular file but a pipe, a device or a socket.",
+    .tooLargeBefore = "The file is larger than ",
+    .tooLargeAfter = " bytes; no case file is that large.",
+    .byteOrderMark = "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are "
+                     "Big5 text.",
+    .nulByte = " holds a NUL byte (0x00): this is no text file.",
+    .notBig5 = " holds bytes that are no Big5 text; case files are Big5 text.",
+    .empty = "The file is empty.",
+    .bareCr = "Its lines end in a CR alone (no LF), so the whole file is one line; case files end their lines in CR "
+              "LF.",
+    .notTypeCode = "' is not a weaving type code (1, 2 or 3)",
+    .notCaseName = "Its name does not end in \".WEA\": it is no case file.",
     .caption = "ERROR",
     .outOfRangeHead = "These values lie outside the range their fields accept:",
     .lineAfter = ", ",
@@ -491,6 +589,32 @@ std::string MissingNames(const std::vector<size_t>& missing, Edition edition, co
 
 } // namespace
 
+namespace {
+
+std::string RefusalCause(const CaseReadResult& r, const ReaderTexts& t)
+{
+    const std::string line = t.lineBefore + std::to_string(r.line);
+    switch (r.cause) {
+    case CaseRefusal::None: break;
+    case CaseRefusal::Missing: return t.missing;
+    case CaseRefusal::NoPermission: return t.noPermission;
+    case CaseRefusal::ReadFailed: return t.readFailedBefore + std::to_string(r.sysError) + t.readFailedAfter;
+    case CaseRefusal::Folder: return t.folder;
+    case CaseRefusal::NotRegular: return t.notRegular;
+    case CaseRefusal::TooLarge: return t.tooLargeBefore + std::to_string(kMaxCaseFileBytes) + t.tooLargeAfter;
+    case CaseRefusal::ByteOrderMark: return t.byteOrderMark;
+    case CaseRefusal::NulByte: return line + t.nulByte;
+    case CaseRefusal::NotBig5: return line + t.notBig5;
+    case CaseRefusal::Empty: return t.empty;
+    case CaseRefusal::BareCr: return t.bareCr;
+    case CaseRefusal::TypeCode: return line + t.valueBefore + ShownValue(r.value) + t.notTypeCode;
+    case CaseRefusal::NotCaseName: return t.notCaseName;
+    }
+    return {};
+}
+
+} // namespace
+
 std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path)
 {
     const ReaderTexts& t = TextsOf(edition);
@@ -498,9 +622,9 @@ std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const
     case CaseReadError::None:
         return {};
     case CaseReadError::CannotOpen:
-        return t.cannotOpen;
+        return t.cannotOpen + ("\n" + path + "\n") + RefusalCause(result, t);
     case CaseReadError::NotCaseFile:
-        return t.notCaseFile;
+        return t.notCaseFile + ("\n" + path + "\n") + RefusalCause(result, t);
     case CaseReadError::Conversion:
         break;
     }

@@ -49,11 +49,32 @@ enum class CaseReadError {
     Conversion, // a value that must be a number is none: the line and value are told
 };
 
+// Why a file was refused before any value was taken: told below the
+// refusal's first line and the file's path.
+enum class CaseRefusal {
+    None,
+    Missing,       // CannotOpen: no such file
+    NoPermission,  // CannotOpen: the file is there, but this user may not read it
+    ReadFailed,    // CannotOpen: another error of the system (sysError)
+    Folder,        // a folder
+    NotRegular,    // a FIFO, device or socket
+    TooLarge,      // over kMaxCaseFileBytes
+    ByteOrderMark, // Unicode text: it begins with a byte-order mark
+    NulByte,       // a NUL byte on `line`
+    NotBig5,       // bytes that are no Big5 on `line`
+    Empty,         // not a byte in it
+    BareCr,        // its lines end in a CR alone, so line 1 runs on through the file
+    TypeCode,      // line 1, `value`, is not 1, 2 or 3
+    NotCaseName,   // the name does not end in ".WEA"
+};
+
 struct CaseReadResult {
     CaseReadError error = CaseReadError::None;
-    int line = 0;          // Conversion: the file's line (1-based)
-    std::string value;     // Conversion: the value as the file holds it
+    CaseRefusal cause = CaseRefusal::None; // CannotOpen, NotCaseFile: why
+    int line = 0;          // Conversion, NulByte, NotBig5, TypeCode: the file's line (1-based)
+    std::string value;     // Conversion, TypeCode: the value as the file holds it
     bool wantedInteger = false; // Conversion: an integer was expected, else a number
+    int sysError = 0;           // ReadFailed: the system's error number
 
     // A file read without refusal: what the user is told after it opened.
     CaseFindings findings;
@@ -90,8 +111,11 @@ bool StartsAsCaseFile(const std::vector<std::string>& lines);
 // Loads the lines of a case file (LoadCaseLines: regular files only, without
 // blocking, size cap, strict Big5): CannotOpen when it is missing or
 // unreadable, NotCaseFile when it is no regular text file or does not start
-// as a case file. `lines` is set only on success.
-CaseReadError LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines);
+// as a case file, each with its cause. `lines` is set only on success.
+CaseReadResult LoadCaseFileLines(const std::string& path, std::vector<std::string>& lines);
+
+// A refusal of the file before its values are read, with its cause.
+CaseReadResult RefusedCaseFile(CaseRefusal cause);
 
 // The values of a case file's fields as the readers take them from lines 1
 // to lastLine: lines of several values split at their two-blank separators,
@@ -133,8 +157,10 @@ CaseReadResult ReadCaseFile(const std::string& path, Edition edition, const Case
 std::optional<int> CeilScaled(std::string_view text, int scale);
 
 // The stop box for a failed read: text and caption (the caption of the file
-// errors, "錯誤訊息視窗" / "ERROR"). The conversion text names the file, the
-// line and the value.
+// errors, "錯誤訊息視窗" / "ERROR"). A refusal's text is the program's
+// message for a file that does not exist or cannot be opened, then the file's
+// path, then the cause (with its line where it has one); the conversion text
+// names the file, the line and the value.
 std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const std::string& path);
 const char* CaseReadCaption(Edition edition);
 

@@ -3,20 +3,43 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/SmallFile.h"
 
+#include <algorithm>
+
 namespace weave {
+
+namespace {
+
+CaseLines Failed(CaseLoadError error, int line = 0)
+{
+    CaseLines failed;
+    failed.error = error;
+    failed.line = line;
+    return failed;
+}
+
+// The line (from 1) that holds the byte at offset.
+int LineAt(std::string_view text, size_t offset)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes)
+{
+    // UTF-8, UTF-16 little- and big-endian (UTF-32 begins as UTF-16 does).
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+} // namespace
 
 CaseLines DecodeCaseLines(std::string_view bytes)
 {
     CaseLines result;
-    if (bytes.find('\0') != std::string_view::npos) {
-        result.error = CaseLoadError::NotText;
-        return result;
-    }
+    if (StartsWithByteOrderMark(bytes)) return Failed(CaseLoadError::ByteOrderMark);
+    if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+        return Failed(CaseLoadError::NulByte, LineAt(bytes, nul));
     std::string text;
-    if (!platform::TryFromAnsi(bytes, text)) {
-        result.error = CaseLoadError::NotText;
-        return result;
-    }
+    // What was converted before the first bad byte tells its line.
+    if (!platform::TryFromAnsi(bytes, text)) return Failed(CaseLoadError::NotBig5, LineAt(text, text.size()));
     std::string_view rest = text;
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
@@ -33,6 +56,8 @@ CaseLines LoadCaseLines(const std::string& path, std::size_t maxBytes)
 {
     const platform::SmallFile file = platform::ReadSmallFile(path, maxBytes);
     CaseLines failed;
+    failed.sysError = file.sysError;
+    failed.type = file.type;
     switch (file.error) {
     case platform::SmallFileError::None: return DecodeCaseLines(file.bytes);
     case platform::SmallFileError::CannotOpen: failed.error = CaseLoadError::CannotOpen; break;

@@ -16,15 +16,20 @@ constexpr std::size_t kMaxCaseFileBytes = 1 << 20;
 
 enum class CaseLoadError {
     None,
-    CannotOpen, // missing, unreadable
-    NotRegular, // a folder, FIFO, device or socket
-    TooLarge,   // over the size cap
-    NotText,    // NUL bytes or bytes that are no Big5
+    CannotOpen,    // missing, unreadable
+    NotRegular,    // a folder, FIFO, device or socket
+    TooLarge,      // over the size cap
+    ByteOrderMark, // Unicode text: it begins with a byte-order mark
+    NulByte,       // a NUL byte
+    NotBig5,       // bytes that are no Big5
 };
 
 struct CaseLines {
     CaseLoadError error = CaseLoadError::None;
     std::vector<std::string> lines; // UTF-8, without their CR LF or LF ends
+    int line = 0;                   // NulByte, NotBig5: the line (from 1) of the first such byte
+    int sysError = 0;               // CannotOpen: the system's error number
+    unsigned type = 0;              // NotRegular: what it is instead (st_mode & S_IFMT)
     explicit operator bool() const { return error == CaseLoadError::None; }
 };
 

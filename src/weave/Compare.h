@@ -10,6 +10,7 @@
 #include "weave/FileResult.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,10 @@ CaseReadResult ReadCompareCase(CompareValues& values, int column, const std::str
 
 // The first line that a comparison column takes a value from.
 constexpr int kFirstComparedLine = 12;
+
+// The box that tells the findings of a case read into a column: the file's
+// path first, so that with three cases the user knows which one it is.
+std::optional<Box> CompareFindingsBox(const CaseFindings& findings, const std::string& path);
 
 // The 22 row groups, in the report's order (also the order of their check
 // boxes on the form, column by column).

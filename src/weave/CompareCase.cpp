@@ -86,15 +86,18 @@ void ReadCompareCase(CompareValues& v, int column, const std::vector<std::string
 CaseReadResult ReadCompareCase(CompareValues& values, int column, const std::string& path)
 {
     std::vector<std::string> lines;
-    const CaseReadError error = LoadCaseFileLines(path, lines);
-    if (error != CaseReadError::None) {
-        CaseReadResult refused;
-        refused.error = error;
-        return refused;
-    }
+    CaseReadResult loaded = LoadCaseFileLines(path, lines);
+    if (!loaded) return loaded;
     CaseReadResult checked = CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
     if (checked) ReadCompareCase(values, column, lines);
     return checked;
+}
+
+std::optional<Box> CompareFindingsBox(const CaseFindings& findings, const std::string& path)
+{
+    std::optional<Box> box = CaseFindingsBox(findings, Edition::Chinese, CaseReader::Comparison);
+    if (box) box->text = path + "\n" + box->text;
+    return box;
 }
 
 } // namespace weave

@@ -150,6 +150,8 @@ TEST_P(OpenCaseTest, TypedFhvOfAnOpenedCaseStandsThroughAGrade)
         EXPECT_EQ(w->edt_fhv[m]->text(), QStringLiteral("0.37")) << m;
 }
 
+// A refused file opens no window and changes nothing; its box names the
+// file and the cause below the program's message.
 TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)
 {
     const QString good = CopyGolden(QStringLiteral("good.WEA"));
@@ -158,6 +160,8 @@ TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)
     QList<QByteArray> lines = bad.split('\n');
     lines[11] = "x" + lines[11].mid(lines[11].indexOf("  "));
     bad = lines.join('\n');
+    QByteArray nul = QByteArray::fromStdString(FileBytes(good));
+    nul.insert(nul.indexOf('\n', nul.indexOf('\n') + 1) - 1, '\0');
     const QString folder = TempPath(QStringLiteral("folder.WEA"));
     QDir().mkpath(folder);
     const QString fifo = TempPath(QStringLiteral("fifo.WEA"));
@@ -166,33 +170,54 @@ TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)
                                      : QStringLiteral("Can't find file or File is unknown type!");
     const QString missing = chinese() ? QStringLiteral("檔案不存在，無法開啟")
                                       : QStringLiteral("File doesn't exist!Can't open file.");
+    const auto told = [this](const QString& first, const QString& path, const char* zh, const char* en) {
+        return first + QLatin1Char('\n') + path + QLatin1Char('\n') + QString::fromUtf8(chinese() ? zh : en);
+    };
+    const QString garbage = Write(QStringLiteral("garbage.WEA"), QByteArray("\x01\x02\x00\xff", 4));
+    const QString empty = Write(QStringLiteral("empty.WEA"), QByteArray());
+    const QString type9 = Write(QStringLiteral("type9.WEA"), QByteArray("9\r\nx\r\n"));
+    const QString withNul = Write(QStringLiteral("nul.WEA"), nul);
+    const QString gone = TempPath(QStringLiteral("missing.WEA"));
     const struct {
         QString path;
-        QString text; // the box's text, or a part of it
+        QString text; // the box's text; a conversion: a part of it
     } cases[] = {
-        {Write(QStringLiteral("garbage.WEA"), QByteArray("\x01\x02\x00\xff", 4)), format},
-        {Write(QStringLiteral("empty.WEA"), QByteArray()), format},
-        {Write(QStringLiteral("type9.WEA"), QByteArray("9\r\nx\r\n")), format},
-        {Write(QStringLiteral("bad.WEA"), bad), QStringLiteral("x")},
-        {folder, format},
-        {fifo, format},
-        {TempPath(QStringLiteral("missing.WEA")), missing},
+        {garbage, told(format, garbage, "第 1 行有 NUL 位元組（0x00），這不是文字檔。",
+                       "Line 1 holds a NUL byte (0x00): this is no text file.")},
+        {withNul, told(format, withNul, "第 2 行有 NUL 位元組（0x00），這不是文字檔。",
+                       "Line 2 holds a NUL byte (0x00): this is no text file.")},
+        {empty, told(format, empty, "檔案是空的。", "The file is empty.")},
+        {type9, told(format, type9, "第 1 行的值 '9' 不是分析型態代碼（1、2 或 3）",
+                     "Line 1: '9' is not a weaving type code (1, 2 or 3)")},
+        {TempPath(QStringLiteral("bad.WEA")), QStringLiteral("x")},
+        {folder, told(format, folder, "這是資料夾，不是檔案。", "This is a folder, not a file.")},
+        {fifo, told(format, fifo, "這不是一般檔案，而是具名管道、裝置或通訊端。",
+                    "This is no regular file but a pipe, a device or a socket.")},
+        {gone, told(missing, gone, "找不到這個檔案。", "There is no such file.")},
     };
+    Write(QStringLiteral("bad.WEA"), bad);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         Main().NewAnaType = 2;
         fakes_.dialogs.boxes.clear();
-        EXPECT_EQ(Main().OpenCaseFile(c.path), TMainForm::NotOpened) << c.path.toStdString();
-        EXPECT_EQ(ChildCount(), 0) << c.path.toStdString();
+        // File > Open, as the user chooses it.
+        fakes_.dialogs.openNames.push_back(c.path);
+        Main().FileOpenItem->trigger();
+        EXPECT_EQ(ChildCount(), 0);
         EXPECT_EQ(Main().NewAnaType, 2);
-        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u) << c.path.toStdString();
-        EXPECT_TRUE(fakes_.dialogs.boxes[0].text.contains(c.text)) << fakes_.dialogs.boxes[0].text.toStdString();
+        ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
+        if (c.text.contains(QLatin1Char('\n')))
+            EXPECT_EQ(fakes_.dialogs.boxes[0].text, c.text);
+        else
+            EXPECT_TRUE(fakes_.dialogs.boxes[0].text.contains(c.text)) << fakes_.dialogs.boxes[0].text.toStdString();
         EXPECT_EQ(fakes_.dialogs.boxes[0].caption, ErrorCaption());
         EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_ICONSTOP);
+        EXPECT_FALSE(Main().File_history[0]->isVisible());
     }
     // The conversion message names the file, the line and the value.
-    Main().OpenCaseFile(cases[3].path);
+    Main().OpenCaseFile(cases[4].path);
     const QString text = fakes_.dialogs.boxes.back().text;
-    EXPECT_TRUE(text.contains(cases[3].path)) << text.toStdString();
+    EXPECT_TRUE(text.contains(cases[4].path)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("12"))) << text.toStdString();
 }
 

@@ -153,6 +153,18 @@ protected:
             QTest::keyClicks(edit, text);
     }
 
+    // A refusal as the window tells it: the program's message, the path and
+    // the cause.
+    static QString Refusal(const char* first, const QString& path, const char* cause)
+    {
+        return QString::fromUtf8(first) + QLatin1Char('\n') + path + QLatin1Char('\n') + QString::fromUtf8(cause);
+    }
+    static QString Missing(const QString& path) { return Refusal("檔案不存在，無法開啟", path, "找不到這個檔案。"); }
+    static QString NoCase(const QString& path, const char* cause)
+    {
+        return Refusal("檔案格式錯誤，無法開啟", path, cause);
+    }
+
     QStringList BoxTexts() const
     {
         QStringList texts;
@@ -281,11 +293,10 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
     struct Failure {
         const char* what;
         QString path;
-        const char* message;
+        const char* cause; // nullptr: the file is missing
     };
-    const char* const missing = "檔案不存在，無法開啟";
     // The message of the File menu's Open for a file of another kind.
-    const char* const format = "檔案格式錯誤，無法開啟";
+    const char* const otherName = "檔名不是以 .WEA 結尾，不是案例檔。";
     const QString fifo = dir.filePath(QStringLiteral("pipe.WEA"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString lower = dir.filePath(QStringLiteral("caseb.wea"));
@@ -297,12 +308,12 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
         file.write("meeting notes\r\n");
     }
     const Failure failures[] = {
-        {"missing file", dir.filePath(QStringLiteral("gone.WEA")), missing},
-        {"FIFO", fifo, format},
-        {"folder", dir.filePath(QStringLiteral("folder.WEA")), format},
-        {"text that is no case", notes, format},
-        {"lower-case extension", lower, format},
-        {"no extension", dir.filePath(QStringLiteral("WEA")), format},
+        {"missing file", dir.filePath(QStringLiteral("gone.WEA")), nullptr},
+        {"FIFO", fifo, "這不是一般檔案，而是具名管道、裝置或通訊端。"},
+        {"folder", dir.filePath(QStringLiteral("folder.WEA")), "這是資料夾，不是檔案。"},
+        {"text that is no case", notes, "第 1 行的值 'meeting notes' 不是分析型態代碼（1、2 或 3）"},
+        {"lower-case extension", lower, otherName},
+        {"no extension", dir.filePath(QStringLiteral("WEA")), otherName},
     };
     ASSERT_TRUE(QDir().mkpath(failures[2].path));
     for (const Failure& f : failures) {
@@ -314,7 +325,7 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
         EXPECT_EQ(form->CaseValues.GeoValues, before.GeoValues);
         EXPECT_EQ(form->CaseValues.ResultValues, before.ResultValues);
         ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
-        EXPECT_EQ(fakes.dialogs.boxes[0].text, QString::fromUtf8(f.message));
+        EXPECT_EQ(fakes.dialogs.boxes[0].text, f.cause ? NoCase(f.path, f.cause) : Missing(f.path));
         EXPECT_EQ(fakes.dialogs.boxes[0].caption, QStringLiteral("錯誤訊息視窗"));
         EXPECT_EQ(fakes.dialogs.boxes[0].flags, MB_OK | MB_ICONSTOP);
         EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{MB_ICONSTOP});
@@ -328,7 +339,9 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
 // A case holding values no field accepts is read into its column as it
 // stands, and one warning box names each with line, value and range; a file
 // cut short is read as far as it goes and the box says where it ends; a
-// number no double holds refuses the file, naming its line and value.
+// number no double holds refuses the file, naming its line and value. Each
+// box names its file first, so that with three cases the user knows which
+// one it tells.
 TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
 {
     const QByteArray caseA = FileBytes(Case("caseA.WEA"));
@@ -346,19 +359,24 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
     ASSERT_GT(line18, 0);
     QByteArray huge = caseA;
     huge.replace("1800  1500", "1e309  1500");
+    QByteArray nul = caseA;
+    nul.replace("1800  1500", QByteArray("1800\0  1500", 11));
 
     const struct {
         const char* what;
         QString path;
         int column;
         bool read;
-        QString text; // the box's text
+        QString text; // the box's text after the path and a line end (a refusal: all of it)
     } cases[] = {
         {"lanes 99", write("lanes.WEA", lanes), 1, true,
          QStringLiteral("下列數值超出欄位接受的範圍：\n第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）")},
         {"cut in line 18", write("cut.WEA", caseA.left(line18 + 8)), 2, true,
          QStringLiteral("檔案在第 18 行就結束了。\n下列數值不在檔案中，比較時留空：\n尖峰小時流率(Q) A-D、B-C；")},
-        {"huge flow", write("huge.WEA", huge), 3, false, QStringLiteral("第 18 行的值 '1e309'")},
+        {"NUL byte", write("nul.WEA", nul), 3, false,
+         NoCase(dir.filePath(QStringLiteral("nul.WEA")), "第 18 行有 NUL 位元組（0x00），這不是文字檔。")},
+        {"huge flow", write("huge.WEA", huge), 3, false,
+         NoCase(dir.filePath(QStringLiteral("huge.WEA")), "第 18 行的值 '1e309' 不是有效的數值")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,7 +387,10 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
         EXPECT_EQ(edits[c.column - 1]->text(), c.read ? c.path : QString());
         ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
         const auto& box = fakes.dialogs.boxes[0];
-        EXPECT_TRUE(c.read ? box.text.startsWith(c.text) : box.text.contains(c.text)) << box.text.toStdString();
+        if (c.read)
+            EXPECT_TRUE(box.text.startsWith(c.path + QLatin1Char('\n') + c.text)) << box.text.toStdString();
+        else
+            EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.caption, c.read ? QStringLiteral("警告訊息視窗") : QStringLiteral("錯誤訊息視窗"));
         EXPECT_EQ(box.flags, MB_OK | (c.read ? MB_ICONEXCLAMATION : MB_ICONSTOP));
         EXPECT_EQ(fakes.dialogs.beeps, std::vector<int>{c.read ? MB_ICONEXCLAMATION : MB_ICONSTOP});
@@ -414,7 +435,7 @@ TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
     form->edt_File3->setText(dir.filePath(QStringLiteral("gone.WEA")));
     QTest::keyClick(form->edt_File3, Qt::Key_Return);
     ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(fakes.dialogs.boxes[0].text, QStringLiteral("檔案不存在，無法開啟"));
+    EXPECT_EQ(fakes.dialogs.boxes[0].text, Missing(dir.filePath(QStringLiteral("gone.WEA"))));
 
     // All three taken out: nothing is chosen.
     for (QLineEdit* edit : {form->edt_File1, form->edt_File2, form->edt_File3}) {
@@ -432,10 +453,9 @@ TEST_F(CompareFormTest, AChosenCaseCanBeTakenOutAndATypedPathIsReadOnEnter)
 // column out while the others are compared.
 TEST_F(CompareFormTest, ComparePathsTypedWithoutEnterAreReadFirst)
 {
-    const QString missing = QStringLiteral("檔案不存在，無法開啟");
-    const QString format = QStringLiteral("檔案格式錯誤，無法開啟");
     const QString otherType = QStringLiteral("請選擇相同分析型態");
     const QString gone = dir.filePath(QStringLiteral("gone.WEA"));
+    const QString missing = Missing(gone);
     const QString notes = dir.filePath(QStringLiteral("notes.WEA"));
     {
         QFile file(notes);
@@ -459,8 +479,12 @@ TEST_F(CompareFormTest, ComparePathsTypedWithoutEnterAreReadFirst)
     const Row rows[] = {
         {"a case", false, Case("caseNew.WEA"), {}, Case("caseNew.WEA")},
         {"a missing file", false, gone, {missing}, QString()},
-        {"a file that is no case", false, notes, {format}, QString()},
-        {"a case named without .WEA", false, asText, {format}, QString()},
+        {"a file that is no case",
+         false,
+         notes,
+         {NoCase(notes, "第 1 行的值 'meeting notes' 不是分析型態代碼（1、2 或 3）")},
+         QString()},
+        {"a case named without .WEA", false, asText, {NoCase(asText, "檔名不是以 .WEA 結尾，不是案例檔。")}, QString()},
         {"a case of another type", false, typeB, {otherType, otherType}, typeB},
         {"a read case's path deleted", true, QString(), {}, QString()},
         {"a read case typed again", true, read, {}, Case("caseNew.WEA")},
@@ -641,7 +665,7 @@ TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
         {"a case", Case("caseNew.WEA"), {}, Case("caseNew.WEA")},
         {"a missing file",
          dir.filePath(QStringLiteral("gone.WEA")),
-         {QStringLiteral("檔案不存在，無法開啟")},
+         {Missing(dir.filePath(QStringLiteral("gone.WEA")))},
          QString()},
         // The path read before, typed again: its case is back in.
         {"the case typed again", Case("caseNew.WEA"), {}, Case("caseNew.WEA")},

@@ -64,8 +64,8 @@ TEST(CaseLines, RefusesWhatIsNoCaseFile)
     ASSERT_EQ(::mkfifo((dir + "/fifo.WEA").c_str(), 0600), 0);
 
     EXPECT_EQ(weave::LoadCaseLines(dir + "/missing.WEA").error, CaseLoadError::CannotOpen);
-    EXPECT_EQ(weave::LoadCaseLines(dir + "/nul.WEA").error, CaseLoadError::NotText);
-    EXPECT_EQ(weave::LoadCaseLines(dir + "/bad.WEA").error, CaseLoadError::NotText);
+    EXPECT_EQ(weave::LoadCaseLines(dir + "/nul.WEA").error, CaseLoadError::NulByte);
+    EXPECT_EQ(weave::LoadCaseLines(dir + "/bad.WEA").error, CaseLoadError::NotBig5);
     EXPECT_EQ(weave::LoadCaseLines(dir + "/big.WEA", 1024).error, CaseLoadError::TooLarge);
     EXPECT_EQ(weave::LoadCaseLines(dir + "/folder.WEA").error, CaseLoadError::NotRegular);
     // A FIFO without a writer must not block the reader.

@@ -3,6 +3,7 @@
 // every refusal.
 
 #include "golden_case.h"
+#include "OrdinaryUser.h"
 #include "platform/core/Codepage.h"
 #include "weave/CaseDate.h"
 #include "weave/CaseFieldTable.h"
@@ -71,6 +72,7 @@ public:
         return path;
     }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
 
 private:
     fs::path path_;
@@ -252,11 +254,11 @@ TEST(CaseReader, RefusedWholeWithTheLineAndValue)
         std::string value;
     };
     const Case cases[] = {
-        {1, "0", CaseReadError::NotCaseFile, 0, ""},
-        {1, "4", CaseReadError::NotCaseFile, 0, ""},
-        {1, "", CaseReadError::NotCaseFile, 0, ""},
-        {1, "1.0", CaseReadError::NotCaseFile, 0, ""},
-        {1, "WEAVING", CaseReadError::NotCaseFile, 0, ""},
+        {1, "0", CaseReadError::NotCaseFile, 1, "0"},
+        {1, "4", CaseReadError::NotCaseFile, 1, "4"},
+        {1, "", CaseReadError::NotCaseFile, 1, ""},
+        {1, "1.0", CaseReadError::NotCaseFile, 1, "1.0"},
+        {1, "WEAVING", CaseReadError::NotCaseFile, 1, "WEAVING"},
         {12, "two  500", CaseReadError::Conversion, 12, "two"},
         {12, "  500", CaseReadError::Conversion, 12, ""},
         {12, "", CaseReadError::Conversion, 12, ""},
@@ -610,38 +612,108 @@ TEST(CaseValueChecks, GoldenCasesOpenWithoutAWord)
     }
 }
 
-TEST(CaseReader, RefusedFiles)
+// Every file refused before its values are read is told by both readers in
+// three lines: the program's message, the file's path, and the cause, with
+// its line where it has one.
+TEST(CaseReader, RefusalsNameTheFileAndTheCause)
 {
     TempDir tmp;
     const std::string good = platform::ToAnsi(Join(FreshLines(), "\r\n"));
+    std::string bareCr = good;
+    std::erase(bareCr, '\n');
     fs::create_directory(tmp.File("folder.WEA"));
-    ASSERT_EQ(::mkfifo(tmp.File("fifo.WEA").c_str(), 0600), 0);
-    const std::pair<std::string, CaseReadError> cases[] = {
-        {tmp.File("missing.WEA"), CaseReadError::CannotOpen},
-        {tmp.Put("empty.WEA", ""), CaseReadError::NotCaseFile},
-        {tmp.Put("nul.WEA", "1\r\n\0title\r\n"s), CaseReadError::NotCaseFile},
-        {tmp.Put("binary.WEA", "1\r\n\x80\x80\xFF\r\n"), CaseReadError::NotCaseFile},
-        {tmp.File("folder.WEA"), CaseReadError::NotCaseFile},
-        {tmp.File("fifo.WEA"), CaseReadError::NotCaseFile}, // without blocking
-        {tmp.Put("huge.WEA", good + std::string(kMaxCaseFileBytes, ' ')), CaseReadError::NotCaseFile},
-        {tmp.Put("good.WEA", good), CaseReadError::None},
+    ASSERT_EQ(::mkfifo(tmp.File("fifo.WEA").c_str(), 0644), 0);
+    fs::create_symlink(tmp.File("loop.WEA"), tmp.File("loop.WEA"));
+    const std::string locked = tmp.Put("locked.WEA", good);
+    ::chmod(locked.c_str(), 0);
+    const std::string longCode(500, '7');
+
+    const std::string missingZh = "檔案不存在，無法開啟";
+    const std::string missingEn = "File doesn't exist!Can't open file.";
+    const std::string formatZh = "檔案格式錯誤，無法開啟";
+    const std::string formatEn = "Can't find file or File is unknown type!";
+    struct Case {
+        const char* name;
+        std::string path;
+        CaseReadError error;
+        std::string zh; // the cause, below the first line and the path
+        std::string en;
     };
-    for (const auto& [path, error] : cases) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(ReadCaseFile(path, Edition::Chinese, Start(Edition::Chinese)).error, error);
+    const Case cases[] = {
+        {"missing", tmp.File("missing.WEA"), CaseReadError::CannotOpen, "找不到這個檔案。", "There is no such file."},
+        {"not readable", locked, CaseReadError::CannotOpen, "沒有讀取這個檔案的權限。",
+         "You do not have permission to read this file."},
+        {"link to itself", tmp.File("loop.WEA"), CaseReadError::CannotOpen,
+         "無法讀取這個檔案（系統錯誤代碼 " + std::to_string(ELOOP) + "）。",
+         "The file could not be read (system error " + std::to_string(ELOOP) + ")."},
+        {"folder", tmp.File("folder.WEA"), CaseReadError::NotCaseFile, "這是資料夾，不是檔案。",
+         "This is a folder, not a file."},
+        {"pipe", tmp.File("fifo.WEA"), CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
+         "This is no regular file but a pipe, a device or a socket."},
+        {"device", "/dev/null", CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
+         "This is no regular file but a pipe, a device or a socket."},
+        {"over the size limit", tmp.Put("huge.WEA", good + std::string(kMaxCaseFileBytes, ' ')),
+         CaseReadError::NotCaseFile, "檔案大於 1048576 位元組，不是案例檔。",
+         "The file is larger than 1048576 bytes; no case file is that large."},
+        {"UTF-8 byte-order mark", tmp.Put("bom8.WEA", "\xEF\xBB\xBF" + good), CaseReadError::NotCaseFile,
+         "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
+         "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are Big5 "
+         "text."},
+        {"UTF-16 byte-order mark", tmp.Put("bom16.WEA", "\xFF\xFE" "1\0\r\0\n\0"s), CaseReadError::NotCaseFile,
+         "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
+         "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are Big5 "
+         "text."},
+        {"NUL byte", tmp.Put("nul.WEA", "1\r\nQRV\r\nMXPL\0\r\n"s), CaseReadError::NotCaseFile,
+         "第 3 行有 NUL 位元組（0x00），這不是文字檔。", "Line 3 holds a NUL byte (0x00): this is no text file."},
+        {"not Big5", tmp.Put("binary.WEA", "1\r\nQRV\r\n\xA4\xFD\r\nM\xFF\xFF\r\n"), CaseReadError::NotCaseFile,
+         "第 4 行有不是 Big5 文字的位元組；案例檔是 Big5 文字。",
+         "Line 4 holds bytes that are no Big5 text; case files are Big5 text."},
+        {"empty", tmp.Put("empty.WEA", ""), CaseReadError::NotCaseFile, "檔案是空的。", "The file is empty."},
+        {"bare CR line ends", tmp.Put("cr.WEA", bareCr), CaseReadError::NotCaseFile,
+         "各行只以 CR 結束（沒有 LF），整個檔案成了一行；案例檔的各行以 CR LF 結束。",
+         "Its lines end in a CR alone (no LF), so the whole file is one line; case files end their lines in CR LF."},
+        {"type code 4", tmp.Put("type4.WEA", "4\r\nQRV\r\n"), CaseReadError::NotCaseFile,
+         "第 1 行的值 '4' 不是分析型態代碼（1、2 或 3）", "Line 1: '4' is not a weaving type code (1, 2 or 3)"},
+        {"no type code", tmp.Put("notes.WEA", "QRV notes\tMXPL\r\n2\r\n"), CaseReadError::NotCaseFile,
+         "第 1 行的值 'QRV notes\\x09MXPL' 不是分析型態代碼（1、2 或 3）",
+         "Line 1: 'QRV notes\\x09MXPL' is not a weaving type code (1, 2 or 3)"},
+        {"a long line 1", tmp.Put("long.WEA", longCode + "\r\n"), CaseReadError::NotCaseFile,
+         "第 1 行的值 '" + longCode.substr(0, kShownValueChars) + "...' 不是分析型態代碼（1、2 或 3）",
+         "Line 1: '" + longCode.substr(0, kShownValueChars) + "...' is not a weaving type code (1, 2 or 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first[2][2] = {{missingZh, missingEn}, {formatZh, formatEn}};
+        const bool format = c.error == CaseReadError::NotCaseFile;
+        const auto check = [&] {
+            bool same = true;
+            for (const Edition edition : {Edition::Chinese, Edition::English}) {
+                const bool zh = edition == Edition::Chinese;
+                const std::string expected = first[format][zh ? 0 : 1] + "\n" + c.path + "\n" + (zh ? c.zh : c.en);
+                const CaseReadResult r = ReadCaseFile(c.path, edition, Start(edition));
+                same = same && r.error == c.error && CaseReadMessage(r, edition, c.path) == expected;
+                EXPECT_EQ(CaseReadMessage(r, edition, c.path), expected);
+            }
+            CompareValues compared;
+            const CaseReadResult r = ReadCompareCase(compared, 0, c.path);
+            const std::string expected = first[format][0] + "\n" + c.path + "\n" + c.zh;
+            EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, c.path), expected);
+            return same && r.error == c.error && CaseReadMessage(r, Edition::Chinese, c.path) == expected;
+        };
+        // Root reads any file: that read runs as a user whom the file's mode
+        // binds.
+        EXPECT_TRUE(c.path == locked ? AsOrdinaryUser({tmp.Path()}, check) : check());
     }
+    // The comparison refuses a name of another extension before reading it.
+    const CaseReadResult name = RefusedCaseFile(CaseRefusal::NotCaseName);
+    EXPECT_EQ(CaseReadMessage(name, Edition::Chinese, "/x/a.wea"),
+              formatZh + "\n/x/a.wea\n檔名不是以 .WEA 結尾，不是案例檔。");
+    EXPECT_TRUE(ReadCaseFile(tmp.Put("good.WEA", good), Edition::Chinese, Start(Edition::Chinese)));
 }
 
 TEST(CaseReader, Messages)
 {
-    CaseReadResult r;
-    r.error = CaseReadError::CannotOpen;
-    EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, "/x/a.WEA"), "檔案不存在，無法開啟");
-    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"), "File doesn't exist!Can't open file.");
-    r.error = CaseReadError::NotCaseFile;
-    EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, "/x/a.WEA"), "檔案格式錯誤，無法開啟");
-    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"), "Can't find file or File is unknown type!");
-    r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
+    CaseReadResult r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
                        Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
               "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid integer value");

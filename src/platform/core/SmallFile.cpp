@@ -8,10 +8,12 @@
 namespace platform {
 namespace {
 
-SmallFile Failed(SmallFileError error)
+SmallFile Failed(SmallFileError error, int sysError = 0, unsigned type = 0)
 {
     SmallFile f;
     f.error = error;
+    f.sysError = sysError;
+    f.type = type;
     return f;
 }
 
@@ -20,11 +22,11 @@ SmallFile Failed(SmallFileError error)
 SmallFile ReadSmallFile(const std::string& path, std::size_t maxBytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Failed(SmallFileError::CannotOpen);
+    if (fd < 0) return Failed(SmallFileError::CannotOpen, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Failed(SmallFileError::NotRegular);
+        return Failed(SmallFileError::NotRegular, 0, st.st_mode & S_IFMT);
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -36,8 +38,9 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t maxBytes)
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int error = errno;
             ::close(fd);
-            return Failed(SmallFileError::CannotOpen);
+            return Failed(SmallFileError::CannotOpen, error);
         }
         if (n == 0) break;
         result.bytes.append(buf, static_cast<size_t>(n));

@@ -19,6 +19,8 @@ enum class SmallFileError {
 struct SmallFile {
     SmallFileError error = SmallFileError::None;
     std::string bytes; // the whole content when error is None
+    int sysError = 0;  // CannotOpen: the errno of the failed open or read
+    unsigned type = 0; // NotRegular: what it is instead (st_mode & S_IFMT)
     explicit operator bool() const { return error == SmallFileError::None; }
 };
 
