@@ -170,11 +170,16 @@ CaseReadResult RefusedCaseFile(CaseRefusal cause)
 {
     CaseReadResult r;
     switch (cause) {
-    case CaseRefusal::None: return r;
+    case CaseRefusal::None:
+        return r;
     case CaseRefusal::Missing:
     case CaseRefusal::NoPermission:
-    case CaseRefusal::ReadFailed: r.error = CaseReadError::CannotOpen; break;
-    default: r.error = CaseReadError::NotCaseFile; break;
+    case CaseRefusal::ReadFailed:
+        r.error = CaseReadError::CannotOpen;
+        break;
+    default:
+        r.error = CaseReadError::NotCaseFile;
+        break;
     }
     r.cause = cause;
     return r;
@@ -211,10 +216,18 @@ CaseReadResult NotLoaded(const CaseLines& loaded)
     case CaseLoadError::NotRegular:
         cause = loaded.type == S_IFDIR ? CaseRefusal::Folder : CaseRefusal::NotRegular;
         break;
-    case CaseLoadError::TooLarge: cause = CaseRefusal::TooLarge; break;
-    case CaseLoadError::ByteOrderMark: cause = CaseRefusal::ByteOrderMark; break;
-    case CaseLoadError::NulByte: cause = CaseRefusal::NulByte; break;
-    case CaseLoadError::NotBig5: cause = CaseRefusal::NotBig5; break;
+    case CaseLoadError::TooLarge:
+        cause = CaseRefusal::TooLarge;
+        break;
+    case CaseLoadError::ByteOrderMark:
+        cause = CaseRefusal::ByteOrderMark;
+        break;
+    case CaseLoadError::NulByte:
+        cause = CaseRefusal::NulByte;
+        break;
+    case CaseLoadError::NotBig5:
+        cause = CaseRefusal::NotBig5;
+        break;
     }
     CaseReadResult r = RefusedCaseFile(cause);
     r.line = loaded.line;
@@ -595,20 +608,34 @@ std::string RefusalCause(const CaseReadResult& r, const ReaderTexts& t)
 {
     const std::string line = t.lineBefore + std::to_string(r.line);
     switch (r.cause) {
-    case CaseRefusal::None: break;
-    case CaseRefusal::Missing: return t.missing;
-    case CaseRefusal::NoPermission: return t.noPermission;
-    case CaseRefusal::ReadFailed: return t.readFailedBefore + std::to_string(r.sysError) + t.readFailedAfter;
-    case CaseRefusal::Folder: return t.folder;
-    case CaseRefusal::NotRegular: return t.notRegular;
-    case CaseRefusal::TooLarge: return t.tooLargeBefore + std::to_string(kMaxCaseFileBytes) + t.tooLargeAfter;
-    case CaseRefusal::ByteOrderMark: return t.byteOrderMark;
-    case CaseRefusal::NulByte: return line + t.nulByte;
-    case CaseRefusal::NotBig5: return line + t.notBig5;
-    case CaseRefusal::Empty: return t.empty;
-    case CaseRefusal::BareCr: return t.bareCr;
-    case CaseRefusal::TypeCode: return line + t.valueBefore + ShownValue(r.value) + t.notTypeCode;
-    case CaseRefusal::NotCaseName: return t.notCaseName;
+    case CaseRefusal::None:
+        break;
+    case CaseRefusal::Missing:
+        return t.missing;
+    case CaseRefusal::NoPermission:
+        return t.noPermission;
+    case CaseRefusal::ReadFailed:
+        return t.readFailedBefore + std::to_string(r.sysError) + t.readFailedAfter;
+    case CaseRefusal::Folder:
+        return t.folder;
+    case CaseRefusal::NotRegular:
+        return t.notRegular;
+    case CaseRefusal::TooLarge:
+        return t.tooLargeBefore + std::to_string(kMaxCaseFileBytes) + t.tooLargeAfter;
+    case CaseRefusal::ByteOrderMark:
+        return t.byteOrderMark;
+    case CaseRefusal::NulByte:
+        return line + t.nulByte;
+    case CaseRefusal::NotBig5:
+        return line + t.notBig5;
+    case CaseRefusal::Empty:
+        return t.empty;
+    case CaseRefusal::BareCr:
+        return t.bareCr;
+    case CaseRefusal::TypeCode:
+        return line + t.valueBefore + ShownValue(r.value) + t.notTypeCode;
+    case CaseRefusal::NotCaseName:
+        return t.notCaseName;
     }
     return {};
 }

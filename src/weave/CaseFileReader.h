@@ -71,8 +71,8 @@ enum class CaseRefusal {
 struct CaseReadResult {
     CaseReadError error = CaseReadError::None;
     CaseRefusal cause = CaseRefusal::None; // CannotOpen, NotCaseFile: why
-    int line = 0;          // Conversion, NulByte, NotBig5, TypeCode: the file's line (1-based)
-    std::string value;     // Conversion, TypeCode: the value as the file holds it
+    int line = 0;                          // Conversion, NulByte, NotBig5, TypeCode: the file's line (1-based)
+    std::string value;                     // Conversion, TypeCode: the value as the file holds it
     bool wantedInteger = false; // Conversion: an integer was expected, else a number
     int sysError = 0;           // ReadFailed: the system's error number
 

@@ -2,8 +2,8 @@
 // counts, "???", blanks inside texts, line ends, up-down positions, dates and
 // every refusal.
 
-#include "golden_case.h"
 #include "OrdinaryUser.h"
+#include "golden_case.h"
 #include "platform/core/Codepage.h"
 #include "weave/CaseDate.h"
 #include "weave/CaseFieldTable.h"
@@ -659,7 +659,9 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
          "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
          "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are Big5 "
          "text."},
-        {"UTF-16 byte-order mark", tmp.Put("bom16.WEA", "\xFF\xFE" "1\0\r\0\n\0"s), CaseReadError::NotCaseFile,
+        {"UTF-16 byte-order mark",
+         tmp.Put("bom16.WEA", "\xFF\xFE"s + "1\0\r\0\n\0"s),
+         CaseReadError::NotCaseFile,
          "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
          "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are Big5 "
          "text."},
@@ -714,7 +716,7 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
 TEST(CaseReader, Messages)
 {
     CaseReadResult r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
-                       Start(Edition::English));
+                                      Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
               "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid integer value");
     const std::string zh = CaseReadMessage(r, Edition::Chinese, "/x/a.WEA");
