@@ -659,9 +659,7 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
          "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
          "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are Big5 "
          "text."},
-        {"UTF-16 byte-order mark",
-         tmp.Put("bom16.WEA", "\xFF\xFE"s + "1\0\r\0\n\0"s),
-         CaseReadError::NotCaseFile,
+        {"UTF-16 byte-order mark", tmp.Put("bom16.WEA", "\xFF\xFE"s + "1\0\r\0\n\0"s), CaseReadError::NotCaseFile,
          "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
          "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are Big5 "
          "text."},
