@@ -160,11 +160,17 @@ std::string_view LineOf(const std::vector<std::string>& lines, int n)
     return raw;
 }
 
-bool StartsAsCaseFile(const std::vector<std::string>& lines)
+namespace {
+
+bool IsTypeCode(std::string_view text)
 {
     int code = 0;
-    return !lines.empty() && platform::TryStrToInt(LineOf(lines, 1), code) && code >= 1 && code <= 3;
+    return platform::TryStrToInt(text, code) && code >= 1 && code <= 3;
 }
+
+} // namespace
+
+bool StartsAsCaseFile(const std::vector<std::string>& lines) { return !lines.empty() && IsTypeCode(LineOf(lines, 1)); }
 
 CaseReadResult RefusedCaseFile(CaseRefusal cause)
 {
@@ -192,11 +198,9 @@ CaseReadResult NotCaseStart(const std::vector<std::string>& lines)
 {
     if (lines.empty()) return RefusedCaseFile(CaseRefusal::Empty);
     const std::string_view first = LineOf(lines, 1);
-    int code = 0;
     // A file whose lines end in a CR alone is one long line of text.
     const size_t cr = first.find('\r');
-    if (cr != std::string_view::npos && platform::TryStrToInt(first.substr(0, cr), code) && code >= 1 && code <= 3)
-        return RefusedCaseFile(CaseRefusal::BareCr);
+    if (cr != std::string_view::npos && IsTypeCode(first.substr(0, cr))) return RefusedCaseFile(CaseRefusal::BareCr);
     CaseReadResult r = RefusedCaseFile(CaseRefusal::TypeCode);
     r.line = 1;
     r.value = std::string(first);
