@@ -113,8 +113,8 @@ int WriteInPlace(const std::string& target, std::string_view bytes, bool padsLin
     int error = WriteFromStart(fd, image);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (error == 0 && image.size() != bytes.size()) {
-        const off_t end = static_cast<off_t>(bytes.size() - 1);
-        error = ::pwrite(fd, "\n", 1, end) == 1 ? 0 : errno != 0 ? errno : EIO;
+        const ssize_t n = ::pwrite(fd, "\n", 1, static_cast<off_t>(bytes.size() - 1));
+        error = n == 1 ? 0 : n < 0 ? errno : EIO;
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (error != 0 && keeps) {
