@@ -2,6 +2,7 @@
 
 #include "weave/CaseFieldTable.h"
 #include "weave/EditionProfile.h"
+#include "weave/CaseLines.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/Codepage.h"
 
@@ -155,6 +156,11 @@ std::vector<const FieldSpec*> FieldsTheFileCannotKeep(const CaseFields& f, Editi
     return lost;
 }
 
+// Every reader takes a run of carriage returns, with or without a line feed
+// after it, for the line end; so a case file written in place reads as the
+// new case while it is cut to its length, whatever length the readers take.
+static_assert(kMaxCaseFileBytes <= platform::kMaxPaddedBytes);
+
 FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition edition)
 {
     const std::string bytes = platform::ToCrLf(platform::ToAnsi(CaseFileText(f, edition)));
@@ -164,7 +170,8 @@ FileResult SaveCaseFile(const std::string& path, const CaseFields& f, Edition ed
     // new file, a file the user may write is written in place.
     auto at = platform::ReplaceFailedAt::Target;
     int error = platform::RefusesWriting(target);
-    if (error == 0) error = platform::ReplaceFile(target, bytes, platform::ReplaceMode::InPlaceWhenFolderRefuses, &at);
+    if (error == 0)
+        error = platform::ReplaceFile(target, bytes, platform::ReplaceMode::InPlaceCrLfTextWhenFolderRefuses, &at);
     return error == 0 ? FileResult::Ok() : FileResult::Fail(Failure(edition, path, error, at, target));
 }
 

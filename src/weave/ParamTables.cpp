@@ -15,17 +15,59 @@ namespace {
 
 using ld = long double;
 
-// What a cell may hold beyond being a finite number.
-enum class Cell { Any, Fw, Pce };
+// What a cell may hold beyond being a finite number. A breakpoint also lies
+// beyond the one before it in its group unless it is the group's first: the
+// widths and grades of row 0 along the row, the clearances and shares of
+// column 0 down the column.
+enum class Cell { Any, Fw, Pce, Width, Clearance, Grade, Share };
 
-Cell FwCell(int row, int col) { return row >= 1 && col >= 1 ? Cell::Fw : Cell::Any; }
+struct CellRule {
+    Cell kind = Cell::Any;
+    bool first = true;
+};
 
-Cell PceCell(int row, int col)
+CellRule FwCell(int row, int col)
 {
-    // Row 1 holds the passenger car's equivalents from column 2; the class
-    // blocks theirs from column 1 (column 0 is the share).
-    if (row == 1) return col >= 2 ? Cell::Pce : Cell::Any;
-    return row >= 2 && col >= 1 ? Cell::Pce : Cell::Any;
+    // Each side's four widths descend (columns 1-4, 5-8), and so do each
+    // block's clearances (rows 1-7, 8-14).
+    if (row == 0) return col == 0 ? CellRule{} : CellRule{Cell::Width, col == 1 || col == 5};
+    if (col == 0) return {Cell::Clearance, row == 1 || row == 8};
+    return {Cell::Fw};
+}
+
+CellRule PceCell(int row, int col)
+{
+    // Row 0 holds the grades and row 1 the passenger car's equivalents from
+    // column 2; the class blocks hold the share in column 0 (ascending within
+    // the class's six rows) and their equivalents from column 1.
+    if (row <= 1) return col < 2 ? CellRule{} : CellRule{row == 0 ? Cell::Grade : Cell::Pce, col == 2};
+    if (col == 0) return {Cell::Share, (row - 2) % 6 == 0};
+    return {Cell::Pce};
+}
+
+// The fault of a value v that breaks its cell's rule, None when it keeps it;
+// `before` is the breakpoint before it in its group.
+TableError CellFault(CellRule rule, float v, float before)
+{
+    const bool descends = rule.first || v < before;
+    const bool ascends = rule.first || v > before;
+    switch (rule.kind) {
+    case Cell::Any:
+        return TableError::None;
+    case Cell::Fw:
+        return v > 0 && v <= 2 ? TableError::None : TableError::NotFw;
+    case Cell::Pce:
+        return v >= 1 ? TableError::None : TableError::NotPce;
+    case Cell::Width:
+        return v > 0 && descends ? TableError::None : TableError::NotWidth;
+    case Cell::Clearance:
+        return v >= 0 && descends ? TableError::None : TableError::NotClearance;
+    case Cell::Grade:
+        return v >= 0 && v <= 1 && ascends ? TableError::None : TableError::NotGrade;
+    case Cell::Share:
+        return v >= 0 && v <= 1 && ascends ? TableError::None : TableError::NotShare;
+    }
+    return TableError::None;
 }
 
 // White space as formatted stream input skips it.
@@ -75,7 +117,7 @@ TableLoad Failed(TableError error, int row, int line, std::string_view token)
 
 // Every cell in row order; the first fault empties the whole table.
 template <typename Table>
-TableLoad FillNumbers(std::string_view text, Table& table, Cell (*cellOf)(int, int))
+TableLoad FillNumbers(std::string_view text, Table& table, CellRule (*cellOf)(int, int))
 {
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     Table read;
@@ -96,10 +138,14 @@ TableLoad FillNumbers(std::string_view text, Table& table, Cell (*cellOf)(int, i
             const std::string digits(token);
             const float v = strtof_l(digits.c_str(), nullptr, cLocale);
             if (!std::isfinite(v)) return Failed(TableError::OutOfRange, r, tokens.Line(), token);
-            const Cell kind = cellOf(r, c);
-            if (kind == Cell::Fw && !(v > 0 && v <= 2)) return Failed(TableError::NotFw, r, tokens.Line(), token);
-            if (kind == Cell::Pce && !(v >= 1)) return Failed(TableError::NotPce, r, tokens.Line(), token);
-            read.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
+            const auto row = static_cast<std::size_t>(r);
+            const auto col = static_cast<std::size_t>(c);
+            const CellRule rule = cellOf(r, c);
+            // Row 0 groups its breakpoints along the row, column 0 down it.
+            const float before = rule.first ? 0.0f : r == 0 ? read.t[0][col - 1] : read.t[row - 1][0];
+            if (const TableError fault = CellFault(rule, v, before); fault != TableError::None)
+                return Failed(fault, r, tokens.Line(), token);
+            read.t[row][col] = v;
         }
     }
     if (tokens.Next(token))
@@ -170,6 +216,10 @@ struct TableTexts {
     const char* outOfRange;
     const char* notFw;
     const char* notPce;
+    const char* notWidth;
+    const char* notClearance;
+    const char* notGrade;
+    const char* notShare;
     const char* tooMany;
 };
 
@@ -184,6 +234,10 @@ const TableTexts kChineseTableTexts{
     .outOfRange = "{value} 超出數值範圍。",
     .notFw = "{value} 不是有效的 fw 值（須大於 0 且不大於 2）。",
     .notPce = "{value} 不是有效的小客車當量（須不小於 1）。",
+    .notWidth = "{value} 不是有效的車道寬（須大於 0，且小於同側前一個車道寬）。",
+    .notClearance = "{value} 不是有效的橫向淨距（須不小於 0，且小於同一區塊上一列的橫向淨距）。",
+    .notGrade = "{value} 不是有效的坡度（須介於 0 與 1 之間，且大於前一個坡度）。",
+    .notShare = "{value} 不是有效的車種比例（須介於 0 與 1 之間，且大於同一車種上一列的比例）。",
     .tooMany = "檔案第 {line} 行：'{value}' 超出表格的 {needed} 個值。",
 };
 
@@ -198,6 +252,11 @@ const TableTexts kEnglishTableTexts{
     .outOfRange = "{value} is out of range.",
     .notFw = "{value} is not a valid fw (above 0, at most 2).",
     .notPce = "{value} is not a valid passenger-car equivalent (1 or more).",
+    .notWidth = "{value} is not a valid lane width (above 0, below the width before it on its side).",
+    .notClearance = "{value} is not a valid lateral clearance (0 or more, below the one in the row above in its "
+                    "block).",
+    .notGrade = "{value} is not a valid grade (0 to 1, above the grade before it).",
+    .notShare = "{value} is not a valid share (0 to 1, above the one in the row above in its class).",
     .tooMany = "Line {line} of the file: '{value}' is beyond the table's {needed} values.",
 };
 
@@ -246,6 +305,18 @@ std::string TableLoadMessage(const TableLoad& load, TableKind kind, Edition edit
     case TableError::OutOfRange: detail = std::string(t.place) + t.outOfRange; break;
     case TableError::NotFw: detail = std::string(t.place) + t.notFw; break;
     case TableError::NotPce: detail = std::string(t.place) + t.notPce; break;
+    case TableError::NotWidth:
+        detail = std::string(t.place) + t.notWidth;
+        break;
+    case TableError::NotClearance:
+        detail = std::string(t.place) + t.notClearance;
+        break;
+    case TableError::NotGrade:
+        detail = std::string(t.place) + t.notGrade;
+        break;
+    case TableError::NotShare:
+        detail = std::string(t.place) + t.notShare;
+        break;
     case TableError::TooMany: detail = t.tooMany; break;
     }
     Replace(detail, "{row}", std::to_string(load.row));

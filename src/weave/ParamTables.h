@@ -42,6 +42,10 @@ enum class TableError {
     OutOfRange,   // a number no 32-bit float holds
     NotFw,        // an fw not above 0 or above 2
     NotPce,       // a passenger-car equivalent below 1
+    NotWidth,     // fw table row 0: a width not above 0 or not below the one before it on its side
+    NotClearance, // fw table column 0: a clearance below 0 or not below the one above it in its block
+    NotGrade,     // PCE table row 0: a grade outside 0..1 or not above the one before it
+    NotShare,     // PCE table column 0: a share outside 0..1 or not above the one above it in its class
     TooMany,      // more values than the table holds
 };
 

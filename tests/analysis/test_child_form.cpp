@@ -535,6 +535,8 @@ TEST_P(ChildFormTest, DamagedTablesAreToldWithTheirFileAndRow)
     nan.replace("0.60 0.97", "0.60 nan");
     QByteArray huge = pcu;
     huge.replace("0.03 0.04", "0.03 1e39");
+    QByteArray swapped = fw;
+    swapped.replace("3.75 3.50", "3.50 3.75");
     enum Kind { Bytes, Folder, Pipe };
     struct Case {
         const char* what;
@@ -549,6 +551,7 @@ TEST_P(ChildFormTest, DamagedTablesAreToldWithTheirFileAndRow)
         {"comma decimals", "WEApcu.ini", Bytes, comma, 0},
         {"nan", "WEAfw.ini", Bytes, nan, 5},
         {"huge value", "WEApcu.ini", Bytes, huge, 0},
+        {"widths swapped", "WEAfw.ini", Bytes, swapped, 0},
         {"huge file", "WEAfw.ini", Bytes, fw.repeated(100), -1},
         {"short character table", "WEAlang.ini", Bytes, "ABCDEFGHI\r\nJKL\r\n", 1},
         {"folder", "WEAlang.ini", Folder, {}, -1},

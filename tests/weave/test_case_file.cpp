@@ -5,10 +5,13 @@
 
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
+#include "held_steps.h"
+#include "weave/CaseFileReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,9 +19,14 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
+#include <set>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -53,11 +61,49 @@ protected:
         EXPECT_EQ(n, 1u);
     }
 
+    // The names in the folder.
+    std::set<std::string> Entries() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+
     static constexpr const char* kOld = "1\r\nprevious case\r\n";
     fs::path dir_;
     std::string target_;
     CaseFields fields_ = NewCaseFields(Edition::Chinese, "2024/3/5");
 };
+
+std::string CaseBytes(const CaseFields& f)
+{
+    return platform::ToCrLf(platform::ToAnsi(CaseFileText(f, Edition::Chinese)));
+}
+
+// Whether bytes are the case file text, or that text whose last line feed
+// is a run of carriage returns, with or without the line feed after them
+// (every reader takes either for the line end).
+bool ReadsAs(const std::string& bytes, const std::string& text)
+{
+    const size_t body = text.size() - 1; // without the last line feed
+    if (text.empty() || bytes.size() < body || bytes.compare(0, body, text, 0, body) != 0) return false;
+    std::string_view end = std::string_view(bytes).substr(body);
+    if (!end.empty() && end.back() == '\n')
+        end.remove_suffix(1);
+    else if (end.empty())
+        return false;
+    return end.find_first_not_of('\r') == std::string_view::npos;
+}
+
+// In a forked child: as root, become the user whom permissions bind (the
+// files it writes were handed to that user before).
+void BecomeOrdinaryUser()
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+}
 
 } // namespace
 
@@ -340,4 +386,157 @@ TEST_F(SaveCase, LongestFileNameIsSavedInPlace)
         fs::remove(path);
     }
     ExpectOnlyTarget();
+}
+
+// A folder that takes no new file has the case written in place. A kill at
+// any moment of such a save leaves a file that opens as the previous case or
+// the new one, never the new text followed by the rest of a longer old one.
+// A child saves a shorter and a longer case in turn until it is killed, at a
+// random moment shortly after it comes to cut the file to its length; it
+// waits there a moment, so the kill lands before the cut as often as after.
+TEST_F(SaveCase, KillDuringAnInPlaceSaveLeavesThePreviousOrTheNewCase)
+{
+    CaseFields cases[2] = {fields_, fields_};
+    cases[1].prodescript = "QRV weaving segment " + std::string(300, '=');
+    const std::string text[2] = {CaseBytes(cases[0]), CaseBytes(cases[1])};
+    std::ofstream(target_, std::ios::binary | std::ios::trunc) << text[1];
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(target_.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(dir_.c_str(), 0555);
+
+    // In the child: saves the case the file does not hold, then the other,
+    // and so on, once or until it is killed; tells each cut through `told`.
+    static int told = -1;
+    auto save = [&](int held, bool once, int toldFd) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        BecomeOrdinaryUser();
+        std::srand(static_cast<unsigned>(::getpid()));
+        told = toldFd;
+        held_steps::BeforeCut([] {
+            if (::write(told, "!", 1) == 1) ::usleep(static_cast<useconds_t>(std::rand() % 2000));
+        });
+        for (int n = 0;; ++n) {
+            if (!SaveCaseFile(target_, cases[(held + 1 + n) % 2], Edition::Chinese).ok) ::_exit(1);
+            if (once) ::_exit(0);
+        }
+    };
+
+    // The save works in this folder at all.
+    int status = 0;
+    const pid_t first = ::fork();
+    if (first == 0) save(1, true, -1);
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(ReadBytes(target_), text[0]);
+
+    std::mt19937 random(24);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int held = 0;
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < end; ++round) {
+        int cuts[2];
+        ASSERT_EQ(::pipe2(cuts, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(cuts[0]);
+            save(held, false, cuts[1]);
+        }
+        ::close(cuts[1]);
+        char cut = 0;
+        const ssize_t got = ::read(cuts[0], &cut, 1);
+        ::close(cuts[0]);
+        if (got == 1) std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, 1) << "the child ended before it saved";
+        const std::string bytes = ReadBytes(target_);
+        ASSERT_TRUE(ReadsAs(bytes, text[0]) || ReadsAs(bytes, text[1]))
+            << "kill " << round << " left " << bytes.size() << " bytes";
+        held = ReadsAs(bytes, text[1]) ? 1 : 0;
+        const CaseReadResult read = ReadCaseFile(target_, Edition::Chinese, NewCaseFields(Edition::Chinese, ""));
+        ASSERT_EQ(read.error, CaseReadError::None);
+        const std::string opened = CaseBytes(read.fields);
+        EXPECT_TRUE(opened == text[0] || opened == text[1]) << "kill " << round;
+    }
+    ::chmod(dir_.c_str(), 0700);
+    ExpectOnlyTarget();
+}
+
+// Saves killed in an ordinary folder leave their temporaries beside the
+// case. The next save of that case removes those whose process is gone, and
+// keeps everything else: the temporary of a save still under way, another
+// case's, a link or a folder under a temporary's name, another user's file,
+// names that only look alike.
+TEST_F(SaveCase, NextSaveRemovesTheTemporariesOfKilledSaves)
+{
+    struct Stopped {
+        pid_t pid;
+        std::string temporary;
+    };
+    // A child that stops in the middle of saving path: its temporary is
+    // written and has not yet taken the case's place.
+    auto stopInSave = [&](const std::string& path) {
+        const std::set<std::string> before = Entries();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            held_steps::BeforeSync([] { ::raise(SIGSTOP); });
+            ::_exit(SaveCaseFile(path, fields_, Edition::Chinese).ok ? 0 : 1);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        EXPECT_TRUE(WIFSTOPPED(status));
+        Stopped stopped{child, {}};
+        for (const std::string& name : Entries())
+            if (!before.count(name)) stopped.temporary = name;
+        EXPECT_FALSE(stopped.temporary.empty());
+        return stopped;
+    };
+    auto killed = [](const Stopped& s) {
+        ::kill(s.pid, SIGKILL);
+        ::waitpid(s.pid, nullptr, 0);
+        return s;
+    };
+    // Each save clears what the killed ones before it left: all stop first.
+    const Stopped running = stopInSave(target_);
+    const Stopped left = stopInSave(target_);
+    const Stopped link = stopInSave(target_);
+    const Stopped folder = stopInSave(target_);
+    const Stopped foreign = stopInSave(target_);
+    killed(stopInSave((dir_ / "other.WEA").string()));
+    for (const Stopped* s : {&left, &link, &folder, &foreign})
+        killed(*s);
+    fs::rename(dir_ / link.temporary, dir_ / "aside");
+    fs::create_symlink("aside", dir_ / link.temporary);
+    fs::remove(dir_ / folder.temporary);
+    fs::create_directory(dir_ / folder.temporary);
+    // For root: a file of another user; else one more left temporary.
+    const bool othersFile = ::geteuid() == 0;
+    if (othersFile) {
+        ASSERT_EQ(::lchown((dir_ / foreign.temporary).c_str(), 65534, 65534), 0);
+    }
+    // ".~", 16 digits, "-": then the process id.
+    const std::string name = left.temporary;
+    const size_t pidAt = name.find('-') + 1;
+    const std::string pid = std::to_string(left.pid);
+    ASSERT_EQ(name.compare(pidAt, pid.size() + 1, pid + "-"), 0) << name;
+    for (const std::string& alike :
+         {name + "~", name + ".WEA", name.substr(1), name.substr(0, pidAt) + "0" + name.substr(pidAt),
+          name.substr(0, pidAt) + pid + "-x", ".~" + pid + "-0"}) // a temporary's name before it named its case
+        fs::copy_file(dir_ / name, dir_ / alike);
+
+    std::set<std::string> kept = Entries();
+    kept.erase(left.temporary);
+    if (!othersFile) kept.erase(foreign.temporary);
+    ASSERT_TRUE(SaveCaseFile(target_, fields_, Edition::Chinese).ok);
+    EXPECT_EQ(Entries(), kept);
+    EXPECT_EQ(ReadBytes(target_), CaseBytes(fields_));
+    EXPECT_EQ(ReadBytes((dir_ / "aside").string()), CaseBytes(fields_));
+
+    // The save under way goes on undisturbed once it is let go.
+    ::kill(running.pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(running.pid, &status, 0), running.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(fs::exists(dir_ / running.temporary));
 }

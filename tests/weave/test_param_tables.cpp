@@ -114,10 +114,12 @@ TEST(LoadTable, CompleteTablesGiveTheCellsFormattedInputGives)
     EXPECT_EQ(ShippedPcu().t, streamed(kData + "/WEApcu.ini", PcuTable{}).t);
     FwTable forms;
     std::string text = "+0 3.75e0 350E-2 3.25 3. 3.75 3.5 3.25 3\n";
-    for (int r = 1; r < 15; ++r) text += "\t.5 1 1 1 1 1 1 1 1\r\n";
+    for (int block = 0; block < 2; ++block)
+        for (const char* clearance : {"2", "1.5", "1.2", ".9", ".6", ".3", "0"})
+            text += std::string("\t") + clearance + " 1 1 1 1 1 1 1 1\r\n";
     ASSERT_TRUE(ParseFwTable(text, forms)); // line breaks and blanks of any kind mean nothing
     EXPECT_EQ(forms.t[0][2], 3.5f);
-    EXPECT_EQ(forms.t[14][0], 0.5f);
+    EXPECT_EQ(forms.t[11][0], 0.9f);
 }
 
 TEST(LoadTable, MissingFileOrEmptyPathCannotOpen)
@@ -199,6 +201,83 @@ TEST_F(TableFiles, DamagedNumberTablesAreRefusedAtTheirRow)
     std::filesystem::remove(dir_ + "/WEAfw.ini");
     std::filesystem::create_directory(dir_ + "/WEAfw.ini");
     EXPECT_EQ(LoadFwTable(dir_ + "/WEAfw.ini", fwTable).error, TableError::NotRegular);
+}
+
+// Breakpoints the lookups cannot bracket in order: row 0's widths above 0
+// and descending within each side's four, each fw block's clearances not
+// negative and descending, row 0's grades and each class's shares within
+// 0..1 and ascending, all strictly. A table that breaks the order is refused
+// whole at the row of the first breakpoint out of place.
+TEST_F(TableFiles, BreakpointsOutOfOrderAreRefusedAtTheirRow)
+{
+    const std::string pcu = Bytes(kData + "/WEApcu.ini");
+    const std::string fw = Bytes(kData + "/WEAfw.ini");
+    struct Case {
+        const char* what;
+        bool fwTable;
+        std::string bytes;
+        TableError error;
+        int row;
+        std::string token;
+    } cases[] = {
+        {"first two widths swapped", true, WithLine(fw, 1, "0 3.50 3.75 3.25 3.00 3.75 3.50 3.25 3.00"),
+         TableError::NotWidth, 0, "3.75"},
+        {"two equal widths on both sides", true, WithLine(fw, 1, "0 3.75 3.50 3.25 3.00 3.75 3.50 3.50 3.00"),
+         TableError::NotWidth, 0, "3.50"},
+        {"a negative width", true, WithLine(fw, 1, "0 3.75 3.50 3.25 3.00 3.75 3.50 3.25 -3.00"), TableError::NotWidth,
+         0, "-3.00"},
+        {"a width of 0 first on its side", true, WithLine(fw, 1, "0 3.75 3.50 3.25 3.00 0 3.50 3.25 3.00"),
+         TableError::NotWidth, 0, "0"},
+        {"clearances swapped in the lower block", true,
+         WithLine(WithLine(fw, 10, "1.20 0.99 0.95 0.88 0.77 0.98 0.94 0.87 0.76"), 11,
+                  "1.50 0.99 0.95 0.88 0.77 0.99 0.95 0.88 0.77"),
+         TableError::NotClearance, 10, "1.50"},
+        {"a negative clearance", true, WithLine(fw, 8, "-0.30 0.90 0.87 0.82 0.73 0.81 0.79 0.74 0.66"),
+         TableError::NotClearance, 7, "-0.30"},
+        {"two equal clearances", true, WithLine(fw, 15, "0.30 0.94 0.91 0.85 0.74 0.91 0.87 0.81 0.70"),
+         TableError::NotClearance, 14, "0.30"},
+        {"a negative grade", false, WithLine(pcu, 1, "0 0 -0.01 0.02 0.03 0.04 0.05 0.07"), TableError::NotGrade, 0,
+         "-0.01"},
+        {"grades all 0", false, WithLine(pcu, 1, "0 0 0 0 0 0 0 0"), TableError::NotGrade, 0, "0"},
+        {"a grade above 1", false, WithLine(pcu, 1, "0 0 0.00 0.02 0.03 0.04 0.05 7"), TableError::NotGrade, 0, "7"},
+        {"two shares of the truck swapped", false,
+         WithLine(WithLine(pcu, 11, "0.25 2.15 2.15 2.69 3.22 3.87 4.51 5.80"), 12,
+                  "0.10 2.08 2.08 2.60 3.12 3.74 4.37 5.62"),
+         TableError::NotShare, 11, "0.10"},
+        {"a share above 1", false, WithLine(pcu, 20, "1.50 2.30 2.30 2.99 3.68 4.48 5.29 6.90"), TableError::NotShare,
+         19, "1.50"},
+        {"a negative share first in its class", false, WithLine(pcu, 15, "-0.05 3.00 3.00 3.90 4.80 5.85 6.90 9.00"),
+         TableError::NotShare, 14, "-0.05"},
+        // Breakpoints at the ends of their ranges, and the unread cells of
+        // rows 0 and 1, are kept.
+        {"widest range of grades", false, WithLine(pcu, 1, "-5 9 0 0.2 0.4 0.6 0.8 1"), TableError::None, 0, ""},
+        {"unread corner of the fw table", true, WithLine(fw, 1, "-1 3.75 3.50 3.25 3.00 3.75 3.50 3.25 3.00"),
+         TableError::None, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write(c.fwTable ? "WEAfw.ini" : "WEApcu.ini", c.bytes);
+        FwTable fwTable;
+        PcuTable pcuTable;
+        const TableLoad load = c.fwTable ? LoadFwTable(path, fwTable) : LoadPcuTable(path, pcuTable);
+        EXPECT_EQ(load.error, c.error);
+        EXPECT_EQ(load.row, c.row);
+        EXPECT_EQ(load.line, c.error == TableError::None ? 0 : c.row + 1); // the shipped tables: a row a line
+        EXPECT_EQ(load.token, c.token);
+        EXPECT_EQ(c.fwTable ? AllZero(fwTable) : AllZero(pcuTable), c.error != TableError::None);
+    }
+
+    // The box names the table, the file, the row and what is wrong.
+    FwTable fwTable;
+    const std::string path = Write("WEAfw.ini", cases[0].bytes);
+    const TableLoad swapped = LoadFwTable(path, fwTable);
+    EXPECT_EQ(TableLoadMessage(swapped, TableKind::Fw, Edition::English, path),
+              "\"fw.ini\" file is damaged!\n" + path +
+                  "\nRow 0 (line 1 of the file): 3.75 is not a valid lane width (above 0, below the width before it "
+                  "on its side).");
+    EXPECT_EQ(TableLoadMessage(swapped, TableKind::Fw, Edition::Chinese, path),
+              "fw.ini檔內容有誤\n" + path +
+                  "\n第 0 列（檔案第 1 行）：3.75 不是有效的車道寬（須大於 0，且小於同側前一個車道寬）。");
 }
 
 TEST_F(TableFiles, APipeNamedLikeATableIsNoTable)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +16,14 @@ struct ProbeRun {
     std::string out;
 };
 
-ProbeRun RunProbe(const std::string& input, const std::string& args = "")
+ProbeRun RunProbe(const std::string& input, const std::string& args = "",
+                  const std::string& fwPath = PELLWORTH_DATA_DIR "/WEAfw.ini")
 {
     // ctest runs the tests of this file side by side: one input file each.
     const std::string in = ::testing::TempDir() + "/probe_in_" + std::to_string(getpid()) + ".txt";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string cmd = std::string(WEAVE_PROBE_PATH) + " " + args + " --fw " PELLWORTH_DATA_DIR "/WEAfw.ini --pcu "
-                            PELLWORTH_DATA_DIR "/WEApcu.ini < " + in + " 2>&1";
+    const std::string cmd = std::string(WEAVE_PROBE_PATH) + " " + args + " --fw " + fwPath +
+                            " --pcu " PELLWORTH_DATA_DIR "/WEApcu.ini < " + in + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ProbeRun r{-1, {}};
     char buf[4096];
@@ -77,4 +79,19 @@ TEST(WeaveProbe, BadInputGivesAMessageAndStatusTwo)
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
     EXPECT_EQ(RunProbe("", "--bogus").status, 2);
+}
+
+TEST(WeaveProbe, ATableWithItsFirstTwoWidthsSwappedIsRefusedNamingFileAndRow)
+{
+    std::ifstream shipped(PELLWORTH_DATA_DIR "/WEAfw.ini", std::ios::binary);
+    std::string table((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    table.replace(table.find("3.75 3.50"), 9, "3.50 3.75");
+    const std::string fw = ::testing::TempDir() + "/probe_fw_" + std::to_string(getpid()) + ".ini";
+    std::ofstream(fw, std::ios::binary) << table;
+    const ProbeRun r = RunProbe(kWorkedExample, "--en", fw);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "weave_probe: \"fw.ini\" file is damaged!\n" + fw +
+                         "\nRow 0 (line 1 of the file): 3.75 is not a valid lane width (above 0, below the width "
+                         "before it on its side).\n");
+    std::remove(fw.c_str());
 }
