@@ -65,17 +65,25 @@ private:
     std::optional<QByteArray> old_;
 };
 
+// The address of a local socket at path; false when the path is too long.
+bool SocketAddress(const QString& path, sockaddr_un& address)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    return true;
+}
+
 // A process of the user "nobody" listening on a local socket at path; it
 // tells whether anyone wrote to it. Only root can be another user.
 class ForeignListener {
 public:
     explicit ForeignListener(const QString& path)
     {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return;
-        std::memcpy(address.sun_path, name.constData(), name.size());
+        sockaddr_un address;
+        if (!SocketAddress(path, address)) return;
         int ready[2];
         int stop[2];
         int heard[2];
@@ -330,11 +338,8 @@ TEST(SingleInstance, LeftoverOfACrashedInstanceDoesNotBlock)
         const QString name = SingleInstance::ServerName(title);
         ASSERT_TRUE(name.startsWith(QLatin1Char('/')));
         if (socketFile) {
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray path = QFile::encodeName(name);
-            ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-            std::memcpy(address.sun_path, path.constData(), path.size());
+            sockaddr_un address;
+            ASSERT_TRUE(SocketAddress(name, address));
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
             close(fd);
