@@ -317,7 +317,8 @@ void TMainForm::CheckDisplay()
 
 bool TMainForm::AcquireInstance()
 {
-    // The title names the instance, so each program runs once per user.
+    // The title names the instance, so each program runs once per user and
+    // display.
     if (platform::Application* app = platform::Application::instance()) app->SetTitle(windowTitle());
     instance_ = new platform::SingleInstance(windowTitle(), this);
     if (!instance_->Acquire()) {

@@ -57,6 +57,16 @@ bool SafeBase(const std::string& path)
     return (st.st_mode & kOthersWrite) == 0 || (st.st_mode & S_ISVTX) != 0;
 }
 
+// Makes the folder path for the owner only when it is missing and tells
+// whether it is the user's private folder; created tells whether this call
+// made it. A folder that is there (made just now by someone else too) must
+// pass the test as well.
+bool MakeOwnPrivateFolder(const std::string& path, bool& created)
+{
+    created = mkdir(path.c_str(), 0700) == 0;
+    return (created || errno == EEXIST) && OwnPrivateFolder(path);
+}
+
 // Creates path and the folders above it that are missing, for the owner only.
 void MakeMissing(const std::string& path)
 {
@@ -112,13 +122,10 @@ ReportFolderChoice PrepareReportFolder(const std::string& root, const std::strin
     // The base may not be there yet (the runtime or cache folder).
     MakeMissing(base);
     if (SafeBase(base)) {
-        // Each folder is made when missing; one that is there (made just now
-        // by someone else too) must pass the test.
         bool own = true;
         bool created = false;
         for (const std::string& path : {zebro, root, folder}) {
-            created = mkdir(path.c_str(), 0700) == 0;
-            if ((!created && errno != EEXIST) || !OwnPrivateFolder(path)) {
+            if (!MakeOwnPrivateFolder(path, created)) {
                 own = false;
                 break;
             }
@@ -127,6 +134,14 @@ ReportFolderChoice PrepareReportFolder(const std::string& root, const std::strin
         if (own && EmptyFolder(folder) >= 0) return {ReportFolderResult::Emptied, folder};
     }
     return MakeFresh(base, program);
+}
+
+std::string PrivateFolderIn(const std::string& base, const std::string& name)
+{
+    if (base.empty() || !SafeBase(base)) return std::string();
+    const std::string folder = (base == "/" ? std::string() : base) + "/" + name;
+    bool created = false;
+    return MakeOwnPrivateFolder(folder, created) ? folder : std::string();
 }
 
 int EmptyFolder(const std::string& folder)

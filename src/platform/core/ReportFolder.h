@@ -40,6 +40,13 @@ struct ReportFolderChoice {
 // beyond the result.
 ReportFolderChoice PrepareReportFolder(const std::string& root, const std::string& program);
 
+// The folder base + "/" + name for the user alone, made (mode 0700) when
+// missing. It is given only when base is a place in which the user's folders
+// stay the user's and the folder passes the test the report folders pass (a
+// real folder of the user's that no one else may write); else the result is
+// empty.
+std::string PrivateFolderIn(const std::string& base, const std::string& name);
+
 // Deletes the regular files directly in folder. Links (to files or folders)
 // are never followed and stay, sub-folders stay. Returns the number of files
 // deleted, -1 when the folder could not be opened (or is itself a link).
