@@ -288,6 +288,51 @@ TEST_P(WindowKeyboardTest, ExitChecksATypedFieldInItsOwnWindowsClose)
     EXPECT_EQ(phf->text(), QStringLiteral("0.8"));
 }
 
+// After a close, the window the user was in before comes forward, with the
+// keyboard where it was, not the first window made; the Window list keeps
+// the order the windows were made in.
+TEST_P(WindowKeyboardTest, ClosingAWindowBringsBackTheOneActiveBeforeIt)
+{
+    const bool windowList = weave::Profile(edition()).windowList;
+    NewWindow();
+    Settle();
+    TChiForm* second = NewWindow();
+    Settle();
+    Click(second->edt_anaman);
+    TypeKeys("b");
+    Click(NewWindow()->edt_compan);
+    if (windowList) {
+        Press({Qt::ALT | Qt::Key_W, Qt::Key_2});
+    } else {
+        Main().mdiArea()->setActiveSubWindow(second->subWindow());
+        Settle();
+    }
+    ASSERT_EQ(Main().mdiArea()->activeSubWindow(), second->subWindow());
+    QPointer<TChiForm> fourth = NewWindow();
+    Settle();
+    Click(fourth->edt_compan);
+
+    Press({Qt::ALT | Qt::Key_F, Qt::Key_C});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+
+    ASSERT_TRUE(fourth.isNull());
+    EXPECT_EQ(Main().mdiArea()->activeSubWindow(), second->subWindow());
+    EXPECT_TRUE(second->subWindow()->isMaximized());
+    TypeKeys("c");
+    EXPECT_EQ(second->edt_anaman->text(), QStringLiteral("bc"));
+    QStringList titles;
+    for (const QMdiSubWindow* window : Main().mdiArea()->subWindowList())
+        titles << window->windowTitle();
+    EXPECT_EQ(titles, QStringList({"WEAVING1", "WEAVING2", "WEAVING3"}));
+    if (windowList) {
+        // The list's second item is still the second window.
+        Press({Qt::ALT | Qt::Key_W, Qt::Key_1});
+        Press({Qt::ALT | Qt::Key_W, Qt::Key_2});
+        EXPECT_EQ(Main().mdiArea()->activeSubWindow(), second->subWindow());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, WindowKeyboardTest, ::testing::Values(Edition::Chinese, Edition::English),
                          EditionParamName);
 
