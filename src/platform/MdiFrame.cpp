@@ -1,6 +1,7 @@
 #include "platform/MdiFrame.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -119,9 +120,19 @@ void KeyboardMemory::Remember(QWidget* now)
         if (fields_.contains(window)) displaced_.insert(window, now);
         return;
     }
-    // Coming back with the window, there: the activation gives it back.
-    if (displaced_.value(window) == now) return;
-    displaced_.remove(window);
+    // Back in sight, the window takes the keyboard where its hiding had put
+    // it: when it comes forward, which may be only once a message box or
+    // dialog has closed (the close of the window that was in front). It goes
+    // back where the user left it, unless a click put it there.
+    if (displaced_.contains(window)) {
+        const QPointer<QWidget> field = fields_.value(window);
+        if (displaced_.value(window) == now && field && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            // Once the window is the active one, if not yet now.
+            GiveBack(window, field);
+            return;
+        }
+        displaced_.remove(window);
+    }
     if (!fields_.contains(window))
         connect(window, &QObject::destroyed, this, [this, window] {
             fields_.remove(window);
@@ -133,12 +144,11 @@ void KeyboardMemory::Remember(QWidget* now)
 void KeyboardMemory::ReturnDisplaced(QMdiSubWindow* window)
 {
     if (!window || !displaced_.contains(window)) return;
-    const QPointer<QWidget> displaced = displaced_.take(window);
-    const QPointer<QWidget> field = fields_.value(window);
-    // Only while the keyboard is still where the hiding put it: a click
-    // that activated the window puts it where the user clicked.
-    const auto giveBack = [this, target = QPointer<QMdiSubWindow>(window), displaced, field] {
-        if (displaced && QApplication::focusWidget() == displaced) GiveBack(target, field);
+    // While the keyboard is where the hiding put it; when it comes there
+    // only later, its arrival gives it back.
+    const auto giveBack = [this, target = QPointer<QMdiSubWindow>(window)] {
+        const QWidget* displaced = displaced_.value(target);
+        if (displaced && QApplication::focusWidget() == displaced) GiveBack(target, fields_.value(target));
     };
     giveBack();
     QTimer::singleShot(0, this, giveBack);

@@ -61,6 +61,16 @@ bool ConfirmUnkeptCharacters(TMainForm& main, TChiForm& child)
     return false;
 }
 
+// The MDI next-child command: the window made after the active one, the
+// first after the last.
+void ActivateNextChild(QMdiArea& area)
+{
+    const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) return;
+    const qsizetype at = windows.indexOf(area.currentSubWindow());
+    area.setActiveSubWindow(windows[(at + 1) % windows.size()]);
+}
+
 } // namespace
 
 TChiForm* TMainForm::CreateAnalysisWindow()
@@ -186,12 +196,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
     for (int i = 0; i < children; ++i) {
         QMdiSubWindow* active = MdiArea->currentSubWindow();
         for (int step = 0; active && refused.contains(active) && step < children; ++step) {
-            MdiArea->activateNextSubWindow();
+            ActivateNextChild(*MdiArea);
             active = MdiArea->currentSubWindow();
         }
         if (!active || refused.contains(active)) break;
         if (!active->close()) refused.append(active);
-        MdiArea->activateNextSubWindow();
+        ActivateNextChild(*MdiArea);
     }
     if (OpenChildCount > 0) {
         event->ignore();

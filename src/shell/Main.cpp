@@ -75,6 +75,9 @@ TMainForm::TMainForm(const Options& options, QWidget* parent) : QMainWindow(pare
     // The main window's own area is covered by the MDI client, so its first
     // paint is seen there.
     MdiArea->viewport()->installEventFilter(this);
+    // A window that closes hands over to the window that was active before
+    // it; the Window list keeps the order the windows were made in.
+    MdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     keyboard_ = new platform::KeyboardMemory(MdiArea);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::OnSubWindowActivated);
     // A child is active before its own button minimizes it: from then on this

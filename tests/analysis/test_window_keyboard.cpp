@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using weave::Edition;
@@ -154,6 +157,179 @@ TEST_P(WindowKeyboardTest, SwitchingWindowsChecksNoFieldOfTheWindowLeft)
         Press({Qt::Key_Return});
         ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
         EXPECT_EQ(typed->edt_nlan->text(), QStringLiteral("2"));
+    }
+}
+
+// Closing a window is no leaving of a field of the window that comes
+// forward: the keyboard goes back into the field it was in there, with what
+// was typed and not entered left as it is, whatever the closing window's
+// question was answered.
+TEST_P(WindowKeyboardTest, ClosingAWindowGivesTheOneBehindItsKeyboardBack)
+{
+    struct Field {
+        const char* name;
+        QLineEdit* (*edit)(const TChiForm&);
+        Keys typed; // after selecting the field's text
+        Keys then;  // once the other window has closed
+        const char* text;
+    };
+    const Field fields[] = {
+        {"analyst",
+         [](const TChiForm& w) { return w.edt_anaman; },
+         {Qt::Key_A, Qt::Key_B},
+         {Qt::Key_C, Qt::Key_D},
+         "abcd"},
+        {"lanes", [](const TChiForm& w) { return w.edt_nlan; }, {Qt::Key_3}, {Qt::Key_Backspace, Qt::Key_4}, "4"},
+        {"lane width", [](const TChiForm& w) { return w.edt_width; }, {Qt::Key_4}, {Qt::Key_Period, Qt::Key_5}, "4.5"},
+        {"PHF",
+         [](const TChiForm& w) { return w.edt_PHF[0]; },
+         {Qt::Key_5},
+         {Qt::Key_Backspace, Qt::Key_0, Qt::Key_Period, Qt::Key_8},
+         "0.8"},
+    };
+    const std::pair<const char*, int> answers[] = {{"No", platform::IDNO}, {"Yes", platform::IDYES}};
+    for (const Field& field : fields) {
+        for (const auto& [answerName, answer] : answers) {
+            SCOPED_TRACE(std::string(field.name) + ", answered " + answerName);
+            MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+            // The question and the file dialog take the keyboard as they do.
+            fakes_.dialogs.onMessageBox = [](const platform::testing::FakeDialogs::Box&) { ModalComesAndGoes(); };
+            fakes_.dialogs.onFileDialog = ModalComesAndGoes;
+            TChiForm* first = NewWindow();
+            Settle();
+            QLineEdit* edit = field.edit(*first);
+            Click(edit);
+            edit->selectAll();
+            Press(field.typed);
+            const QString typed = edit->text();
+            QPointer<TChiForm> second = NewWindow();
+            Settle();
+            Click(second->edt_wvlen);
+            second->edt_wvlen->selectAll();
+            Press({Qt::Key_6, Qt::Key_0, Qt::Key_0, Qt::Key_Return});
+            ASSERT_EQ(second->edt_wvlen->text(), QStringLiteral("600"));
+            fakes_.dialogs.boxes.clear();
+            fakes_.dialogs.answers = {answer};
+            fakes_.dialogs.saveNames = {TempPath(QStringLiteral("closed.WEA"))};
+
+            Press({Qt::ALT | Qt::Key_F, Qt::Key_C});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Settle();
+
+            ASSERT_TRUE(second.isNull());
+            EXPECT_EQ(fakes_.dialogs.boxes.size(), 1u); // the closing window's question only
+            EXPECT_EQ(Main().mdiArea()->activeSubWindow(), first->subWindow());
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_EQ(edit->text(), typed);
+            Press(field.then);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(field.text));
+            EXPECT_EQ(first->edt_compan->text(), QString());
+            fakes_.dialogs.onMessageBox = nullptr;
+            fakes_.dialogs.onFileDialog = nullptr;
+        }
+    }
+}
+
+// Exit closes the windows one by one: the first window's PHF, typed and not
+// entered, is checked by that window's own close, before its question, not
+// as the second window goes; a Cancel leaves the keyboard in it.
+TEST_P(WindowKeyboardTest, ExitChecksATypedFieldInItsOwnWindowsClose)
+{
+    TChiForm* first = NewWindow();
+    Settle();
+    QLineEdit* phf = first->edt_PHF[0];
+    Click(phf);
+    phf->selectAll();
+    Press({Qt::Key_5});
+    NewWindow();
+    Settle();
+    Click(Current()->edt_anaman);
+    Press({Qt::Key_X, Qt::Key_Return});
+    fakes_.dialogs.boxes.clear();
+
+    // The first window's close under way, and its PHF, as each box came up.
+    struct CloseSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close) seen = true;
+            return false;
+        }
+    } firstClosing;
+    first->subWindow()->installEventFilter(&firstClosing);
+    std::vector<std::pair<bool, QString>> seen;
+    fakes_.dialogs.onMessageBox = [&](const platform::testing::FakeDialogs::Box&) {
+        seen.emplace_back(firstClosing.seen, phf->text());
+        ModalComesAndGoes();
+    };
+    // No for the second window, OK for the range message, Cancel for the first.
+    fakes_.dialogs.answers = {platform::IDNO, platform::IDOK, platform::IDCANCEL};
+
+    Press({Qt::ALT | Qt::Key_F, Qt::Key_E});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+    fakes_.dialogs.onMessageBox = nullptr;
+
+    ASSERT_EQ(fakes_.dialogs.boxes.size(), 3u);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_YESNOCANCEL);
+    EXPECT_EQ(seen[0], std::make_pair(false, QStringLiteral("5")));
+    EXPECT_TRUE(fakes_.dialogs.boxes[1].text.startsWith(chinese() ? QStringLiteral("尖峰小時係數範圍")
+                                                                  : QStringLiteral("Peak Hour Factor Range")));
+    EXPECT_EQ(seen[1], std::make_pair(true, QStringLiteral("5")));
+    EXPECT_EQ(fakes_.dialogs.boxes[2].flags, platform::MB_YESNOCANCEL);
+    EXPECT_EQ(seen[2], std::make_pair(true, QStringLiteral("0.9")));
+    ASSERT_EQ(ChildCount(), 1);
+    // The desktop gives the keyboard back to the main window once the last
+    // box has gone.
+    QApplication::setActiveWindow(&Main());
+    Settle();
+    EXPECT_TRUE(phf->hasFocus());
+    Press({Qt::Key_Backspace, Qt::Key_8});
+    EXPECT_EQ(phf->text(), QStringLiteral("0.8"));
+}
+
+// After a close, the window the user was in before comes forward, with the
+// keyboard where it was, not the first window made; the Window list keeps
+// the order the windows were made in.
+TEST_P(WindowKeyboardTest, ClosingAWindowBringsBackTheOneActiveBeforeIt)
+{
+    const bool windowList = weave::Profile(edition()).windowList;
+    NewWindow();
+    Settle();
+    TChiForm* second = NewWindow();
+    Settle();
+    Click(second->edt_anaman);
+    TypeKeys("b");
+    Click(NewWindow()->edt_compan);
+    if (windowList) {
+        Press({Qt::ALT | Qt::Key_W, Qt::Key_2});
+    } else {
+        Main().mdiArea()->setActiveSubWindow(second->subWindow());
+        Settle();
+    }
+    ASSERT_EQ(Main().mdiArea()->activeSubWindow(), second->subWindow());
+    QPointer<TChiForm> fourth = NewWindow();
+    Settle();
+    Click(fourth->edt_compan);
+
+    Press({Qt::ALT | Qt::Key_F, Qt::Key_C});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+
+    ASSERT_TRUE(fourth.isNull());
+    EXPECT_EQ(Main().mdiArea()->activeSubWindow(), second->subWindow());
+    EXPECT_TRUE(second->subWindow()->isMaximized());
+    TypeKeys("c");
+    EXPECT_EQ(second->edt_anaman->text(), QStringLiteral("bc"));
+    QStringList titles;
+    for (const QMdiSubWindow* window : Main().mdiArea()->subWindowList())
+        titles << window->windowTitle();
+    EXPECT_EQ(titles, QStringList({"WEAVING1", "WEAVING2", "WEAVING3"}));
+    if (windowList) {
+        // The list's second item is still the second window.
+        Press({Qt::ALT | Qt::Key_W, Qt::Key_1});
+        Press({Qt::ALT | Qt::Key_W, Qt::Key_2});
+        EXPECT_EQ(Main().mdiArea()->activeSubWindow(), second->subWindow());
     }
 }
 
