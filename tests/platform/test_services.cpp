@@ -353,6 +353,7 @@ TEST(QtDialogs, PrintDialogProposesTheDocumentInTheCaseFolder)
     dialogs.RememberCaseFile(dir.filePath(QStringLiteral("CASE.WEA")));
     QPrinter printer;
     printer.setDocName(QStringLiteral("CASE"));
+    const QString proposed = dir.filePath(QStringLiteral("CASE.pdf"));
     QString shown;
     const bool printed = WithModal(
         [&](QWidget* modal) {
@@ -365,12 +366,16 @@ TEST(QtDialogs, PrintDialogProposesTheDocumentInTheCaseFolder)
             for (int i = 0; i < printers->count(); ++i)
                 if (printers->itemText(i).contains(QStringLiteral("PDF"))) printers->setCurrentIndex(i);
             shown = file->text();
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            // Another proposal (a folder) would be refused with a box of its own.
+            if (shown == proposed)
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            else
+                dialog->reject();
         },
         [&] { return dialogs.PrintDialog(printer); });
-    EXPECT_EQ(shown, dir.filePath(QStringLiteral("CASE.pdf")));
+    EXPECT_EQ(shown, proposed);
     EXPECT_TRUE(printed);
-    EXPECT_EQ(printer.outputFileName(), dir.filePath(QStringLiteral("CASE.pdf")));
+    EXPECT_EQ(printer.outputFileName(), proposed);
 }
 
 TEST(FakeDialogs, AnswersFromTheQueueThenTheFirstButton)
