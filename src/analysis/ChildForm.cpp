@@ -213,6 +213,11 @@ void TChiForm::MarkModified()
 
 void TChiForm::SetCopyCutEnabled(bool enable) { emit copyCutAvailable(enable); }
 
+QString TChiForm::CaseName() const
+{
+    return caseFilePath_.isEmpty() ? docName_ : QFileInfo(caseFilePath_).completeBaseName();
+}
+
 void TChiForm::SetCaption(const QString& caption)
 {
     setWindowTitle(caption);

@@ -110,6 +110,9 @@ public:
     int Tag() const { return tag_; }
     const QString& DocName() const { return docName_; }
     const QString& CaseFilePath() const { return caseFilePath_; }
+    // The case's name for its printout: the case file's name without its
+    // extension, before the first save the caption ("WEAVING1").
+    QString CaseName() const;
     // A new window's caption, which is also the name its save prompt shows.
     void SetCaption(const QString& caption);
     // The case is now the file at path: caption, name and path follow, the

@@ -33,6 +33,8 @@ const char* const kWarningCaption = "警告訊息視窗";
 const char* const kErrorCaption = "錯誤訊息視窗";
 const char* const kPrintFailed = "列印失敗。";
 const char* const kResultTitle = "STEP3：比較結果";
+// The name of a printed comparison: the File menu's name of the window.
+const char* const kPrintName = "案例比較";
 // Added to the page's title while it is being printed.
 const char* const kPrintingSuffix = "（列印中…）";
 
@@ -214,6 +216,7 @@ void TCompareForm::MakeView()
     CppWeb = new platform::HtmlView(options_.services.dialogs, gbox_result);
     CppWeb->setObjectName(QStringLiteral("CppWeb"));
     CppWeb->setGeometry(2, 15, 661, gbox_result->height() - 17);
+    CppWeb->SetPrintName(Utf8(kPrintName));
     connect(CppWeb, &platform::HtmlView::WorkStarted, this,
             [this] { gbox_result->setTitle(Utf8(kResultTitle) + Utf8(kPrintingSuffix)); });
     connect(CppWeb, &platform::HtmlView::WorkFinished, this, [this] { gbox_result->setTitle(Utf8(kResultTitle)); });
@@ -416,14 +419,14 @@ bool TCompareForm::MakePage()
 void TCompareForm::btn_PrintClick()
 {
     ReadTypedPaths();
-    if (!pageShown_) return;
-    if (ChosenReads() == pageReads_) {
+    if (pageShown_ && ChosenReads() == pageReads_) {
         PrintPage();
         return;
     }
-    // The cases chosen have changed since the page was made (a path typed,
-    // read or taken out): the page of the paths shown is made and printed
-    // once it has loaded.
+    // No page yet, or the cases chosen have changed since it was made (a
+    // path typed, read or taken out): the page of the paths shown is made as
+    // compare makes it and printed once it has loaded.
+    MakeView();
     QObject::disconnect(printOnLoad_);
     printOnLoad_ = connect(
         CppWeb, &platform::HtmlView::LoadFinished, this,

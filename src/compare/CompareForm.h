@@ -48,8 +48,8 @@ public:
     bool ReadCompareCase(int column, const QString& path);
 
     // The three browse steps, select all or none, compare and print. Print
-    // makes the page again before printing when the chosen cases are no longer
-    // those of the page shown.
+    // makes the page as compare does before printing when none was made yet
+    // or the chosen cases are no longer those of the page shown.
     void btn_browser1Click() { Browse(1); }
     void btn_browser2Click() { Browse(2); }
     void btn_browser3Click() { Browse(3); }

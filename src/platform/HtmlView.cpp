@@ -1,4 +1,5 @@
 #include "platform/HtmlView.h"
+#include "platform/QtServices.h"
 #include "platform/Teardown.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -246,6 +249,28 @@ const char kHideMissingPicturesScript[] = R"JS(
   window.addEventListener('load', hideBroken);
 })();
 )JS";
+
+// The preview's own Print button brings up a print dialog of its own: its
+// file printer proposes the file the program's print dialog proposes.
+class PreviewPrintProposal : public QObject {
+public:
+    PreviewPrintProposal(QPrintPreviewDialog& preview, QString path) : path_(std::move(path))
+    {
+        preview.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* dialog = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child()))
+                ProposePrintFile(*dialog, path_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString path_;
+};
 
 void AddPageScript(QWebEnginePage* page, const char* name, const char* source)
 {
@@ -563,6 +588,7 @@ bool HtmlView::PrintWithDialog()
         return true;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageLayout(PrintLayout(printer_->pageLayout()));
+    printer_->setDocName(printName_);
     if (!dialogs_->PrintDialog(*printer_))
         return true;
     const BusyWork busy(*this, OLECMDID_PRINT);
@@ -573,8 +599,11 @@ bool HtmlView::PrintPreview()
 {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageLayout(PrintLayout(printer_->pageLayout()));
+    printer_->setDocName(printName_);
     QPrintPreviewDialog preview(printer_.get(), this);
     FitPreviewToScreen(preview, this);
+    std::unique_ptr<PreviewPrintProposal> proposal;
+    if (dialogs_) proposal = std::make_unique<PreviewPrintProposal>(preview, dialogs_->PrintFileProposal(printName_));
     bool ok = true;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &ok](QPrinter* printer) {
         // The preview's pages are recorded as pictures; the dialog's own

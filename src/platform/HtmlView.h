@@ -49,6 +49,12 @@ public:
     QUrl HomeUrl() const { return home_; }
     void SetHomeUrl(const QUrl& url) { home_ = url; }
 
+    // The name a print of the shown page goes by (the case's name, without
+    // an extension): the printer's job name, and the file the file printer
+    // proposes, that name + ".pdf" in the folder the file dialogs start in.
+    QString PrintName() const { return printName_; }
+    void SetPrintName(const QString& name) { printName_ = name; }
+
     // Prints the shown page and waits until it is done; false on failure.
     // The file printer gets the page's own PDF (text, vector drawing, fonts
     // embedded); any other device gets that PDF's pages as pictures at the
@@ -99,6 +105,7 @@ private:
     Dialogs* dialogs_;
     QWebEngineView* view_;
     QUrl home_;
+    QString printName_;
     std::unique_ptr<QPrinter> printer_; // kept while an asynchronous print runs
 };
 

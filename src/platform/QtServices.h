@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QPrintDialog;
+
 namespace platform {
 
 // What a message box of the given flags looks like: its icon and its buttons
@@ -29,6 +31,11 @@ MessageBoxSpec DescribeMessageBox(int flags);
 // description that already names its patterns in brackets gets the real
 // patterns in their place.
 QStringList ConvertFileFilter(const QString& filter);
+
+// Proposes path as the file of the dialog's file printer, in place of Qt's
+// own proposal (the current folder, which is the program's hidden working
+// folder, else the home folder). A file the printer names already stays.
+void ProposePrintFile(QPrintDialog& dialog, const QString& path);
 
 class QtDialogs : public Dialogs {
 public:

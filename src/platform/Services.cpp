@@ -20,4 +20,10 @@ void Dialogs::RememberCaseFile(const QString& path)
     caseFolder_ = QFileInfo(QDir::fromNativeSeparators(path)).absolutePath();
 }
 
+QString Dialogs::PrintFileProposal(const QString& docName) const
+{
+    const QString name = docName.isEmpty() ? QStringLiteral("print") : docName;
+    return QDir(CaseFolder()).filePath(name + QStringLiteral(".pdf"));
+}
+
 } // namespace platform

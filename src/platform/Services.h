@@ -59,6 +59,10 @@ public:
     QString CaseFolder() const;
     // A case file was opened or saved: its folder is the next start.
     void RememberCaseFile(const QString& path);
+    // The file the print dialog's file printer proposes for a document named
+    // docName (a case's name without its extension): docName + ".pdf" in
+    // CaseFolder(), "print.pdf" there for a document without a name.
+    QString PrintFileProposal(const QString& docName) const;
 
 private:
     QString caseFolder_;

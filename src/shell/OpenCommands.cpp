@@ -159,6 +159,7 @@ void ReportCommand(TMainForm& main, int command, int option, const char* failure
                          [&main, workText](int work) { main.SetPanelText(0, platform::Utf8(workText(work))); });
     const QMetaObject::Connection finished = QObject::connect(
         child->CppWeb, &platform::HtmlView::WorkFinished, &main, [&main] { main.SetPanelText(0, QString()); });
+    child->CppWeb->SetPrintName(child->CaseName());
     const bool ok = child->CppWeb->ExecWB(command, option);
     QObject::disconnect(started);
     QObject::disconnect(finished);

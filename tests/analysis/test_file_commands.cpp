@@ -191,6 +191,50 @@ TEST_P(FileCommandsTest, FileDialogsStartInTheFolderLastUsedForCaseFiles)
     EXPECT_EQ(fakes_.dialogs.openRequests.back().initialDir, other);
 }
 
+// Print's file printer proposes the case's name as a PDF in the folder the
+// file dialogs start in: a new window's caption, else the case file's name
+// without its extension; never the working folder the program runs in.
+TEST_P(FileCommandsTest, PrintProposesTheCaseNameInTheCaseFolder)
+{
+    const QString first = fakes_.dialogs.CaseFolder();
+    ASSERT_NE(QDir(first), QDir(QStringLiteral(PELLWORTH_DATA_DIR)));
+    const QString cases = TempPath(QStringLiteral("QRV cases"));
+    const QString other = TempPath(QStringLiteral("MXPL/x/y"));
+    ASSERT_TRUE(QDir().mkpath(cases));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString saved = QDir(cases).filePath(QStringLiteral("CASE.WEA"));
+    const QString opened = QDir(other).filePath(QStringLiteral("QRV.2.WEA"));
+
+    struct Row {
+        const char* what;
+        std::function<void()> step; // makes the window Print works on
+        QString proposed;
+    };
+    const Row rows[] = {
+        {"a new window", [this] { NewWindow(); }, QDir(first).filePath(QStringLiteral("WEAVING1.pdf"))},
+        {"the window saved",
+         [&] {
+             fakes_.dialogs.saveNames.push_back(saved);
+             Main().FileSaveAs();
+         },
+         QDir(cases).filePath(QStringLiteral("CASE.pdf"))},
+        {"a new window after the save", [this] { NewWindow(); }, QDir(cases).filePath(QStringLiteral("WEAVING2.pdf"))},
+        {"a case opened from another folder",
+         [&] {
+             ASSERT_TRUE(QFile::copy(saved, opened));
+             ASSERT_EQ(Main().OpenCaseFile(opened), TMainForm::Opened);
+         },
+         QDir(other).filePath(QStringLiteral("QRV.2.pdf"))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.step();
+        fakes_.dialogs.printProposals.clear();
+        Main().FilePrint();
+        EXPECT_EQ(fakes_.dialogs.printProposals, std::vector<QString>{row.proposed});
+    }
+}
+
 // "José" and Simplified "张" are typed as a user types them; the case file
 // cannot keep é or 张, so Save and Save As ask first.
 TEST_P(FileCommandsTest, SaveAsksFirstWhenAFieldHoldsCharactersTheFileCannotKeep)

@@ -30,6 +30,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -694,6 +695,81 @@ TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
     QTest::mouseClick(form->btn_Print, Qt::LeftButton);
     EXPECT_EQ(fakes.dialogs.printDialogs, printed + 1);
     EXPECT_EQ(ReportFiles(), pages);
+}
+
+// Print before any compare, or after the cases chosen changed, makes the page
+// as compare would and prints it, on every press: a typed path that cannot
+// be read is told each time and its column left out.
+TEST_F(CompareFormTest, PrintMakesThePageAsCompareWouldAndPrintsIt)
+{
+    const QString missing = QStringLiteral("檔案不存在，無法開啟");
+    const QString gone = dir.filePath(QStringLiteral("gone.WEA"));
+    using Columns = std::array<QString, weave::kCompareCases>;
+    struct Row {
+        const char* what;
+        bool comparedFirst; // a page of case A in column 1 made by compare
+        Columns typed;      // typed over the columns without Enter; empty: left as it is
+        QStringList told;   // the messages of each press
+        Columns printed;    // the case each column of the printout shows; empty: left out
+    };
+    const Row rows[] = {
+        {"one readable and one missing typed",
+         false,
+         {Case("caseA.WEA"), gone, QString()},
+         {missing},
+         {Case("caseA.WEA"), QString(), QString()}},
+        {"two readable typed",
+         false,
+         {Case("caseA.WEA"), Case("caseB.WEA"), QString()},
+         {},
+         {Case("caseA.WEA"), Case("caseB.WEA"), QString()}},
+        {"the cases changed after compare",
+         true,
+         {QString(), Case("caseB.WEA"), gone},
+         {missing},
+         {Case("caseA.WEA"), Case("caseB.WEA"), QString()}},
+    };
+    const char* const headings[] = {"案例一", "案例二", "案例三"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeForm();
+        form->btn_selectall->click();
+        if (row.comparedFirst) {
+            Browse(1, Case("caseA.WEA"));
+            ASSERT_TRUE(CompareAndWait());
+        }
+        QLineEdit* edits[] = {form->edt_File1, form->edt_File2, form->edt_File3};
+        for (size_t c = 0; c < row.typed.size(); ++c)
+            if (!row.typed[c].isEmpty()) TypeOver(edits[c], row.typed[c]);
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(row.what).arg(press));
+            fakes.dialogs.printDialogs = 0;
+            fakes.dialogs.printFiles = {pdf};
+            fakes.dialogs.boxes.clear();
+            fakes.clock.now = fakes.clock.now.addSecs(1);
+            QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+            EXPECT_EQ(BoxTexts(), row.told);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fakes.dialogs.printDialogs == 1; }, 30000));
+            EXPECT_TRUE(FileBytes(form->ReportFile) == PageOf(row.printed));
+            const Printout printout = Printout::Read(pdf);
+            ASSERT_FALSE(printout.pages.isEmpty());
+            for (size_t c = 0; c < row.printed.size(); ++c)
+                EXPECT_EQ(printout.PageOf(QString::fromUtf8(headings[c])) == 0, !row.printed[c].isEmpty()) << c;
+            EXPECT_EQ(printout.PageOf(QStringLiteral("輸入條件")), 0);
+        }
+    }
+}
+
+// The file printer proposes the comparison under the window's name, in the
+// folder the file dialogs start in: here the one the cases came from.
+TEST_F(CompareFormTest, PrintProposesTheComparisonInTheCaseFolder)
+{
+    Browse(1, Case("caseA.WEA"));
+    ASSERT_TRUE(CompareAndWait());
+    QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+    EXPECT_EQ(fakes.dialogs.printProposals,
+              std::vector<QString>{QFileInfo(Case("caseA.WEA")).absolutePath() + QStringLiteral("/案例比較.pdf")});
 }
 
 // A comparison over several sheets: each sheet heads its columns with the

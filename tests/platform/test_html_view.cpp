@@ -6,13 +6,17 @@
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -432,6 +436,45 @@ TEST_F(HtmlViewTest, PrintPreviewShowsThePagesThatPrint)
     EXPECT_EQ(pages, printed);
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.front().front().toInt(), HtmlView::OLECMDID_PRINTPREVIEW);
+}
+
+// The print dialog, and the one the preview's own Print button brings up,
+// propose the page's print name as a PDF in the folder the file dialogs
+// start in.
+TEST_F(HtmlViewTest, PrintAndPreviewProposeThePrintNameInTheCaseFolder)
+{
+    const QString report = Write(QStringLiteral("9514.htm"), ReportPage(QString(), "print me"));
+    ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+    const QString cases = dir.filePath(QStringLiteral("QRV cases"));
+    ASSERT_TRUE(QDir().mkpath(cases));
+    dialogs.RememberCaseFile(QDir(cases).filePath(QStringLiteral("CASE.WEA")));
+    view.SetPrintName(QStringLiteral("CASE"));
+    const QString proposed = QDir(cases).filePath(QStringLiteral("CASE.pdf"));
+
+    EXPECT_TRUE(view.ExecWB(HtmlView::OLECMDID_PRINT, HtmlView::OLECMDEXECOPT_PROMPTUSER));
+    EXPECT_EQ(dialogs.printProposals, std::vector<QString>{proposed});
+
+    QString shown;
+    QPointer<QPrintPreviewDialog> preview;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* previewDialog = qobject_cast<QPrintPreviewDialog*>(modal)) {
+            if (preview) return;
+            preview = previewDialog;
+            for (QAction* action : previewDialog->findChildren<QAction*>())
+                if (action->text() == QStringLiteral("Print")) QTimer::singleShot(0, action, &QAction::trigger);
+        } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+            timer.stop();
+            if (auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"))) shown = file->text();
+            print->reject();
+            preview->reject();
+        }
+    });
+    timer.start(50);
+    view.ExecWB(HtmlView::OLECMDID_PRINTPREVIEW, HtmlView::OLECMDEXECOPT_DONTPROMPTUSER);
+    timer.stop();
+    EXPECT_EQ(shown, proposed);
 }
 
 // The preview opens within the screen, a 1024 x 768 one included, tall

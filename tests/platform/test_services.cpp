@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +16,9 @@
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +341,41 @@ TEST(QtDialogs, CancelledOpenDialogGivesAnEmptyName)
     const QString chosen = WithModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); },
                                      [&] { return dialogs.OpenFileName(request); });
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// The file printer proposes the document's name as a PDF in the folder the
+// file dialogs start in, not print.pdf in the program's working folder.
+TEST(QtDialogs, PrintDialogProposesTheDocumentInTheCaseFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtDialogs dialogs;
+    dialogs.RememberCaseFile(dir.filePath(QStringLiteral("CASE.WEA")));
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("CASE"));
+    const QString proposed = dir.filePath(QStringLiteral("CASE.pdf"));
+    QString shown;
+    const bool printed = WithModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(printers, nullptr);
+            ASSERT_NE(file, nullptr);
+            for (int i = 0; i < printers->count(); ++i)
+                if (printers->itemText(i).contains(QStringLiteral("PDF"))) printers->setCurrentIndex(i);
+            shown = file->text();
+            // Another proposal (a folder) would be refused with a box of its own.
+            if (shown == proposed)
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            else
+                dialog->reject();
+        },
+        [&] { return dialogs.PrintDialog(printer); });
+    EXPECT_EQ(shown, proposed);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printer.outputFileName(), proposed);
 }
 
 TEST(FakeDialogs, AnswersFromTheQueueThenTheFirstButton)

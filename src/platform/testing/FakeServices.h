@@ -34,6 +34,8 @@ public:
     std::deque<QString> openNames;  // popped per open dialog; empty: cancelled
     std::deque<QString> saveNames;  // popped per save dialog; empty: cancelled
     int printDialogs = 0;           // how often the print dialog was shown
+    // Per print dialog, the file its file printer proposed.
+    std::vector<QString> printProposals;
     // Popped per print dialog: printed to that PDF file by the file printer;
     // empty: cancelled.
     std::deque<QString> printFiles;
@@ -70,6 +72,7 @@ public:
     bool PrintDialog(QPrinter& printer) override
     {
         ++printDialogs;
+        printProposals.push_back(PrintFileProposal(printer.docName()));
         const QString file = Pop(printFiles);
         if (file.isEmpty())
             return false;
