@@ -609,6 +609,57 @@ TEST_P(PrintoutTest, ResultsHeadingsStayWithTheirValues)
     }
 }
 
+// No page ends with a heading row: each heading and the row under it share
+// a sheet. A project text of more and more words moves the rows down; for
+// each heading the text after which it moves to the next sheet is searched
+// for, and on both sides of that break the heading has its row with it.
+TEST_P(PrintoutTest, NoPageEndsWithAHeading)
+{
+    TChiForm* w = OpenGolden();
+    ASSERT_NE(w, nullptr);
+    // A long analyst word and a route of many words, as a user might type.
+    QString word;
+    for (int i = 0; i < 40; ++i)
+        word += QLatin1Char(static_cast<char>('A' + i % 26));
+    ASSERT_TRUE(Enter(w, w->edt_anaman, word));
+    ASSERT_TRUE(Enter(w, w->edt_FD, QStringLiteral("QRV MXPL ").repeated(12)));
+    struct Heading {
+        QString heading, row;
+    };
+    const std::vector<Heading> headings =
+        chinese() ? std::vector<Heading>{{QStringLiteral("幾何設計"), QStringLiteral("非交織路段")},
+                                         {QStringLiteral("車種比例"), QStringLiteral("單向車道數")},
+                                         {QStringLiteral("車種小客車當量值及車種調整因素"), QStringLiteral("地形")},
+                                         {QStringLiteral("分析結果"), QStringLiteral("運轉型態")},
+                                         {QStringLiteral("非交織車流"), QStringLiteral("尖峰15分鐘單向對等流率(V)")},
+                                         {QStringLiteral("交織路段整體分析"),
+                                          QStringLiteral("基本狀況下最大15分鐘流率容量")}}
+                  : std::vector<Heading>{{QStringLiteral("Geometric Design"), QStringLiteral("Non-Weaving Segment")},
+                                         {QStringLiteral("% of Vehicle Type"), QStringLiteral("No. of Lanes")},
+                                         {QStringLiteral("PCE&&Fhv"), QStringLiteral("Terrain")},
+                                         {QStringLiteral("Result"), QStringLiteral("Operation Type")},
+                                         {QStringLiteral("Nonweaving Flow"),
+                                          QStringLiteral("Equivalent Passenger car Flow")},
+                                         {QStringLiteral("Weaving Segment Analysis"),
+                                          QStringLiteral("Peak 15mins FLow Rate under Base Conditions")}};
+    GrowingPrintout printouts([&](int n) {
+        QStringList words;
+        for (int i = 0; i < n; ++i)
+            words << (i % 2 ? QStringLiteral("MXPL") : QStringLiteral("QRV"));
+        return Enter(w, w->edt_prodescript, words.join(QLatin1Char(' '))) ? Print() : Printout();
+    });
+    for (const Heading& h : headings) {
+        SCOPED_TRACE(h.heading.toStdString());
+        const int n = printouts.WordsBeforeMove(h.heading, 1024);
+        ASSERT_GE(n, 0);
+        for (const int words : {n, n + 1}) {
+            const Printout& printout = printouts.With(words);
+            EXPECT_GE(printout.LastPageOf(h.heading), 0) << words;
+            EXPECT_EQ(printout.LastPageOf(h.heading), printout.LastPageOf(h.row)) << words;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, PrintoutTest, ::testing::Values(Edition::Chinese, Edition::English),
                          EditionParamName);
 
