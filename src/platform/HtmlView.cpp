@@ -277,26 +277,29 @@ const char kAddPrintStyleScript[] = R"JS(
   // Measured as printed: with the print style, at the paper's width.
   style.media = 'all';
   root.style.width = pageWidth + 'px';
-  var tables = document.getElementsByTagName('table');
-  for (var i = 0; i < tables.length; i++) {
-    var table = tables[i];
-    if (table.getBoundingClientRect().height <= pageHeight / 2) table.setAttribute(wholeMark, '');
-    if (table.tHead || table.rows.length < 2 || !allFilled(table.rows[0], isTh)) continue;
-    var first = table.rows[0];
-    var head = table.createTHead();
-    head.setAttribute(headMark, '');
-    head.appendChild(first);
-  }
-  var longRun = new RegExp('\\S{' + (longWord + 1) + '}');
-  var cells = document.querySelectorAll('td, th');
-  for (var c = 0; c < cells.length; c++)
-    if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
-  // A page wider than the paper is printed smaller, with other breaks.
-  if (document.body && root.scrollWidth <= pageWidth + 1) {
+  try {
+    var tables = document.getElementsByTagName('table');
+    for (var i = 0; i < tables.length; i++) {
+      var table = tables[i];
+      if (table.getBoundingClientRect().height <= pageHeight / 2) table.setAttribute(wholeMark, '');
+      if (table.tHead || table.rows.length < 2 || !allFilled(table.rows[0], isTh)) continue;
+      var first = table.rows[0];
+      var head = table.createTHead();
+      head.setAttribute(headMark, '');
+      head.appendChild(first);
+    }
+    var longRun = new RegExp('\\S{' + (longWord + 1) + '}');
+    var cells = document.querySelectorAll('td, th');
+    for (var c = 0; c < cells.length; c++)
+      if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
+    // A page wider than the paper is printed smaller, with other breaks.
+    if (document.body && root.scrollWidth <= pageWidth + 1) {
 %KEEP%
+    }
+  } finally {
+    style.media = 'print';
+    root.style.width = rootWidth;
   }
-  style.media = 'print';
-  root.style.width = rootWidth;
   // The blank space is for the paper only.
   var hide = document.createElement('style');
   hide.media = 'screen';
