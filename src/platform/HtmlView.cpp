@@ -273,7 +273,7 @@ const char kAddPrintStyleScript[] = R"JS(
 
   var root = document.documentElement;
   var scrollX = window.scrollX, scrollY = window.scrollY;
-  var rootWidth = root.style.width;
+  var rootStyle = root.getAttribute('style');
   // Measured as printed: with the print style, at the paper's width.
   style.media = 'all';
   root.style.width = pageWidth + 'px';
@@ -298,7 +298,8 @@ const char kAddPrintStyleScript[] = R"JS(
     }
   } finally {
     style.media = 'print';
-    root.style.width = rootWidth;
+    if (rootStyle === null) root.removeAttribute('style');
+    else root.setAttribute('style', rootStyle);
   }
   // The blank space is for the paper only.
   var hide = document.createElement('style');
