@@ -71,10 +71,9 @@ const char kLegacyOpacityScript[] = R"JS(
 
 // Applied while a page is printed; the page file itself is not touched.
 // - Table rows and pictures stay whole on one page, and so does a table of
-//   at most half a page, so that its heading rows stay with the rows that
-//   follow them: this browser's printing cannot tie a row to the next one,
-//   but it moves a table that is kept whole to the next page, which costs at
-//   most half a page of paper. A taller table breaks between rows.
+//   at most half a page.
+// - A heading row never ends a page: it goes on to the next page with the
+//   rows that follow it (kKeepHeadingsScript).
 // - A table whose first row holds only headings gets that row as its table
 //   head, which the printout repeats at the top of every page a longer table
 //   runs over.
@@ -87,10 +86,159 @@ const char kPrintStyleId[] = "pellworth-print-style";
 const char kHeadMark[] = "data-pellworth-print-head";
 const char kWholeMark[] = "data-pellworth-print-whole";
 const char kLongWordMark[] = "data-pellworth-print-long-word";
+const char kSpacerMark[] = "data-pellworth-print-spacer";
+const char kBreakMark[] = "data-pellworth-print-break";
 constexpr int kLongWord = 20;
 
+// The printout breaks a page every pageHeight and moves a table row that
+// does not fit on to the next page; it cannot tie a row to the next one.
+// So that is done here ahead of it, by blank space before the rows to move
+// (the printout then finds nothing to move), and a heading row moves along
+// with the two rows, or rows bound by a cell over several rows, that follow
+// it. A heading row: a row of headings (th, or bold text), a title over the
+// whole table, or a row with a heading over several columns, which heads the
+// rows below. The layout measured is the printed one, apart from the table
+// head the printout repeats at the top of a page a table runs on to, which
+// is added. The page's own forced breaks are made here too. Past what
+// cannot be foreseen (text outside tables, a row taller than a page) the
+// printout breaks by itself.
+const char kKeepHeadingsScript[] = R"JS(
+    (function () {
+      var slack = 2, added = 0;
+      function isHeadingRow(row, columns) {
+        if (allFilled(row, isHeadingCell)) return true;
+        var filled = [];
+        for (var i = 0; i < row.cells.length; i++) {
+          var cell = row.cells[i];
+          if (cell.colSpan > 1 && isHeadingCell(cell)) return true;
+          if (!isEmpty(cell)) filled.push(cell);
+        }
+        return filled.length === 1 && filled[0].colSpan >= columns;
+      }
+      function columnsOf(table) {
+        var most = 0;
+        for (var r = 0; r < table.rows.length; r++) {
+          var n = 0;
+          for (var c = 0; c < table.rows[r].cells.length; c++) n += table.rows[r].cells[c].colSpan;
+          most = Math.max(most, n);
+        }
+        return most;
+      }
+      function paperTop(el) { return el.getBoundingClientRect().top + window.scrollY + added; }
+      function paperBottom(el) { return el.getBoundingClientRect().bottom + window.scrollY + added; }
+      function nextPage(y) { return (Math.floor(y / pageHeight) + 1) * pageHeight; }
+      function atPageTop(y) { return y - Math.floor(y / pageHeight) * pageHeight <= 1; }
+      function isForced(value) { return ['page', 'always', 'left', 'right', 'recto', 'verso'].indexOf(value) >= 0; }
+      // Blank space before el (a row, or a table) that moves it down to y.
+      function moveTo(el, y) {
+        var spacer, size;
+        if (el.tagName === 'TR') {
+          spacer = document.createElement('tr');
+          size = spacer.appendChild(document.createElement('td'));
+          size.style.cssText = 'padding: 0; border: 0';
+        } else {
+          spacer = size = document.createElement('div');
+        }
+        spacer.setAttribute(spacerMark, '');
+        el.parentNode.insertBefore(spacer, el);
+        var height = 0;
+        for (var tries = 0; tries < 3; ++tries) {
+          var short = y - paperTop(el);
+          if (Math.abs(short) < 0.1) break;
+          height = Math.max(0, height + short);
+          size.style.height = height + 'px';
+        }
+      }
+      // Rows a cell spans together are one piece; a heading piece keeps the
+      // two pieces after it; a table kept whole is one block.
+      function blocksOf(table) {
+        var rows = table.rows, columns = columnsOf(table), pieces = [];
+        for (var r = 0; r < rows.length;) {
+          var end = r;
+          for (var s = r; s <= end; s++) {
+            var section = rows[s].parentNode;
+            var last = section.rows[section.rows.length - 1].rowIndex;
+            for (var c = 0; c < rows[s].cells.length; c++) {
+              var span = rows[s].cells[c].rowSpan;
+              end = Math.max(end, Math.min(span === 0 ? last : s + span - 1, last));
+            }
+          }
+          pieces.push({first: r, last: end, heading: isHeadingRow(rows[end], columns)});
+          r = end + 1;
+        }
+        if (table.hasAttribute(wholeMark)) return [{first: 0, last: rows.length - 1, pieces: [pieces[0]]}];
+        var blocks = [];
+        for (var p = 0; p < pieces.length;) {
+          var block = {first: pieces[p].first, last: pieces[p].last, pieces: [pieces[p]]};
+          var owed = pieces[p].heading ? 2 : 0;
+          for (++p; owed > 0 && p < pieces.length; ++p) {
+            block.last = pieces[p].last;
+            block.pieces.push(pieces[p]);
+            owed = pieces[p].heading ? 2 : owed - 1;
+          }
+          blocks.push(block);
+        }
+        return blocks;
+      }
+      // False where the rest cannot be foreseen.
+      function layTable(table, forced) {
+        var rows = table.rows;
+        if (table.tFoot || table.caption || rows.length === 0) return false;
+        var blocks = blocksOf(table);
+        var spacing = parseFloat(getComputedStyle(table).borderSpacing.split(' ').pop()) || 0;
+        var head = table.tHead && table.tHead.rows.length > 0 ? table.tHead : null;
+        var repeated = 0;
+        if (head && rows.length > head.rows.length)
+          repeated = rows[head.rows.length].getBoundingClientRect().top - head.getBoundingClientRect().top + spacing;
+        for (var b = 0; b < blocks.length; b++) {
+          var block = blocks[b];
+          var el = block.first === 0 ? table : rows[block.first];
+          var end = block.last === rows.length - 1 ? table : rows[block.last];
+          if (forced && el === table && !atPageTop(paperTop(table))) moveTo(table, nextPage(paperTop(table)) + 0.5);
+          forced = false;
+          var top = paperTop(el), bottom = paperBottom(end);
+          if (bottom <= nextPage(top) - slack) continue;
+          var above = el === table ? 0 : repeated;
+          if (bottom - top + above > pageHeight - slack) {
+            if (block.pieces.length < 2) return false;
+            var split = block.pieces.map(function (piece) {
+              return {first: piece.first, last: piece.last, pieces: [piece]};
+            });
+            blocks.splice.apply(blocks, [b, 1].concat(split));
+            b--;
+            continue;
+          }
+          moveTo(el, nextPage(top) + 0.5);
+          added += above;
+        }
+        return true;
+      }
+      var forced = false;
+      var children = document.body.children;
+      for (var k = 0; k < children.length; k++) {
+        var el = children[k];
+        var css = getComputedStyle(el);
+        if (css.display === 'none' || css.position === 'absolute' || css.position === 'fixed') continue;
+        if (isForced(css.breakBefore) || isForced(css.pageBreakBefore)) {
+          forced = true;
+          el.setAttribute(breakMark, '');
+        }
+        if (el.tagName === 'TABLE') {
+          if (!layTable(el, forced)) return;
+          forced = false;
+        } else if (el.textContent.trim() !== '' || el.getBoundingClientRect().height > 0 || css.cssFloat !== 'none') {
+          return;
+        }
+        if (isForced(css.breakAfter) || isForced(css.pageBreakAfter)) {
+          forced = true;
+          el.setAttribute(breakMark, '');
+        }
+      }
+    })();
+)JS";
+
 const char kAddPrintStyleScript[] = R"JS(
-(function (styleId, headMark, wholeMark, longMark, longWord, pageHeight) {
+(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, longWord, pageWidth, pageHeight) {
   if (document.getElementById(styleId)) return;
   var style = document.createElement('style');
   style.id = styleId;
@@ -99,42 +247,80 @@ const char kAddPrintStyleScript[] = R"JS(
       'tr, td, th, img { break-inside: avoid; page-break-inside: avoid; }' +
       ' table { max-width: 100%; }' +
       ' table[' + wholeMark + '] { break-inside: avoid; page-break-inside: avoid; }' +
-      ' [' + longMark + '] { overflow-wrap: anywhere; }';
+      ' [' + longMark + '] { overflow-wrap: anywhere; }' +
+      ' [' + breakMark + '] { break-before: auto !important; page-break-before: auto !important;' +
+      ' break-after: auto !important; page-break-after: auto !important; }';
   (document.head || document.documentElement).appendChild(style);
-  // Heading cells only, apart from empty ones (a corner above the labels).
-  function headingsOnly(row) {
-    var heading = false;
+
+  function isEmpty(cell) { return cell.textContent.trim() === '' && cell.children.length === 0; }
+  function isTh(cell) { return cell.tagName === 'TH'; }
+  // Bold text only: a th, or a td of <b>.
+  function isHeadingCell(cell) {
+    if (cell.textContent.trim() === '') return false;
+    var walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    for (var n = walker.nextNode(); n; n = walker.nextNode())
+      if (n.nodeValue.trim() !== '' && parseInt(getComputedStyle(n.parentNode).fontWeight, 10) < 600) return false;
+    return true;
+  }
+  // The row's cells that are not empty (a corner above the labels is) all
+  // pass test, and there is one.
+  function allFilled(row, test) {
+    var any = false;
     for (var i = 0; i < row.cells.length; i++) {
       var cell = row.cells[i];
-      if (cell.tagName === 'TH') heading = true;
-      else if (cell.textContent.trim() !== '' || cell.children.length > 0) return false;
+      if (test(cell)) any = true;
+      else if (!isEmpty(cell)) return false;
     }
-    return heading;
+    return any;
   }
-  var tables = document.getElementsByTagName('table');
-  for (var i = 0; i < tables.length; i++) {
-    var table = tables[i];
-    // The paper's layout is not known before printing: the height as shown
-    // stands in for it, with room to spare.
-    if (table.getBoundingClientRect().height <= pageHeight / 2) table.setAttribute(wholeMark, '');
-    if (table.tHead || table.rows.length < 2 || !headingsOnly(table.rows[0])) continue;
-    var first = table.rows[0];
-    var head = table.createTHead();
-    head.setAttribute(headMark, '');
-    head.appendChild(first);
+
+  var root = document.documentElement;
+  var scrollX = window.scrollX, scrollY = window.scrollY;
+  var rootStyle = root.getAttribute('style');
+  // Measured as printed: with the print style, at the paper's width.
+  style.media = 'all';
+  root.style.width = pageWidth + 'px';
+  try {
+    var tables = document.getElementsByTagName('table');
+    for (var i = 0; i < tables.length; i++) {
+      var table = tables[i];
+      if (table.getBoundingClientRect().height <= pageHeight / 2) table.setAttribute(wholeMark, '');
+      if (table.tHead || table.rows.length < 2 || !allFilled(table.rows[0], isTh)) continue;
+      var first = table.rows[0];
+      var head = table.createTHead();
+      head.setAttribute(headMark, '');
+      head.appendChild(first);
+    }
+    var longRun = new RegExp('\\S{' + (longWord + 1) + '}');
+    var cells = document.querySelectorAll('td, th');
+    for (var c = 0; c < cells.length; c++)
+      if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
+    // A page wider than the paper is printed smaller, with other breaks.
+    if (document.body && root.scrollWidth <= pageWidth + 1) {
+%KEEP%
+    }
+  } finally {
+    style.media = 'print';
+    if (rootStyle === null) root.removeAttribute('style');
+    else root.setAttribute('style', rootStyle);
   }
-  var longRun = new RegExp('\\S{' + (longWord + 1) + '}');
-  var cells = document.querySelectorAll('td, th');
-  for (var c = 0; c < cells.length; c++)
-    if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
-})(%1, %2, %3, %4, %5, %6);
+  // The blank space is for the paper only.
+  var hide = document.createElement('style');
+  hide.media = 'screen';
+  hide.setAttribute(spacerMark, '');
+  hide.textContent = '[' + spacerMark + '] { display: none !important; }';
+  (document.head || document.documentElement).appendChild(hide);
+  window.scrollTo(scrollX, scrollY);
+})(%1, %2, %3, %4, %5, %6, %7, %8, %9);
 )JS";
 
 const char kRemovePrintStyleScript[] = R"JS(
-(function (styleId, headMark, wholeMark, longMark) {
+(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark) {
   var style = document.getElementById(styleId);
   if (style) style.remove();
-  [wholeMark, longMark].forEach(function (mark) {
+  var spacers = document.querySelectorAll('[' + spacerMark + ']');
+  for (var s = 0; s < spacers.length; s++) spacers[s].remove();
+  [wholeMark, longMark, breakMark].forEach(function (mark) {
     var marked = document.querySelectorAll('[' + mark + ']');
     for (var i = 0; i < marked.length; i++) marked[i].removeAttribute(mark);
   });
@@ -149,7 +335,7 @@ const char kRemovePrintStyleScript[] = R"JS(
     }
     head.remove();
   }
-})(%1, %2, %3, %4);
+})(%1, %2, %3, %4, %5, %6);
 )JS";
 
 // A text as a JavaScript string literal.
@@ -160,18 +346,21 @@ QString JsString(const char* text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// pageHeight: the height of a sheet's printed area in CSS pixels.
-QString AddPrintStyleScript(double pageHeight)
+// The printed area of a sheet in CSS pixels.
+QString AddPrintStyleScript(const QSizeF& page)
 {
     return QString::fromLatin1(kAddPrintStyleScript)
+        .replace(QLatin1String("%KEEP%"), QLatin1String(kKeepHeadingsScript))
         .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
-             QString::number(kLongWord), QString::number(pageHeight, 'f', 1));
+             JsString(kSpacerMark), JsString(kBreakMark), QString::number(kLongWord),
+             QString::number(std::round(page.width())), QString::number(page.height(), 'f', 2));
 }
 
 QString RemovePrintStyleScript()
 {
     return QString::fromLatin1(kRemovePrintStyleScript)
-        .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark));
+        .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
+             JsString(kSpacerMark), JsString(kBreakMark));
 }
 
 // A print, a preview's pages or a save under way: the busy cursor and the
@@ -444,7 +633,9 @@ void HtmlView::RunScriptAndWait(const QString& script)
 QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges)
 {
     const QPageLayout printLayout = PrintLayout(layout);
-    RunScriptAndWait(AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).height() * 96 / 72));
+    // The printout lays the page out at the paper's width, rounded to
+    // whole CSS pixels.
+    RunScriptAndWait(AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).size() * 96 / 72));
     auto pending = std::make_shared<Pending>();
     view_->page()->printToPdf(
         [pending](const QByteArray& pdf) {

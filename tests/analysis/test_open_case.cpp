@@ -551,6 +551,22 @@ protected:
         return Printout::Read(pdf);
     }
     int prints_ = 0;
+    // One word of length letters, A to Z over and over.
+    static QString LongWord(int length)
+    {
+        QString word;
+        for (int i = 0; i < length; ++i)
+            word += QLatin1Char(static_cast<char>('A' + i % 26));
+        return word;
+    }
+    // n words, QRV and MXPL in turn.
+    static QString Words(int n)
+    {
+        QStringList words;
+        for (int i = 0; i < n; ++i)
+            words << (i % 2 ? QStringLiteral("MXPL") : QStringLiteral("QRV"));
+        return words.join(QLatin1Char(' '));
+    }
 };
 
 // One long word (a reference code) in the analyst or project field: it
@@ -560,9 +576,7 @@ TEST_P(PrintoutTest, LongWordKeepsEveryValueOnThePaper)
 {
     TChiForm* w = OpenGolden();
     ASSERT_NE(w, nullptr);
-    QString word;
-    for (int i = 0; i < 150; ++i)
-        word += QLatin1Char(static_cast<char>('A' + i % 26));
+    const QString word = LongWord(150);
     const QString analyst = w->edt_anaman->text();
     for (QLineEdit* field : {w->edt_anaman, w->edt_prodescript}) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -602,11 +616,8 @@ TEST_P(PrintoutTest, ResultsHeadingsStayWithTheirValues)
     std::map<int, std::vector<int>> seen;
     const auto pagesWith = [&](int n) {
         if (seen.count(n)) return seen[n];
-        QStringList words;
-        for (int i = 0; i < n; ++i)
-            words << (i % 2 ? QStringLiteral("MXPL") : QStringLiteral("QRV"));
         std::vector<int> pages;
-        if (Enter(w, w->edt_prodescript, words.join(QLatin1Char(' ')))) {
+        if (Enter(w, w->edt_prodescript, Words(n))) {
             const Printout printout = Print();
             for (const QString& text : results)
                 pages.push_back(printout.PageOf(text));
@@ -631,6 +642,48 @@ TEST_P(PrintoutTest, ResultsHeadingsStayWithTheirValues)
         ASSERT_EQ(pages.size(), static_cast<size_t>(results.size())) << n;
         for (size_t i = 0; i < pages.size(); ++i)
             EXPECT_EQ(pages[i], pages.front()) << results[static_cast<int>(i)].toStdString() << " with " << n;
+    }
+}
+
+// No page ends with a heading row: each heading and the row under it share
+// a sheet. A project text of more and more words moves the rows down; for
+// each heading the text after which it moves to the next sheet is searched
+// for, and on both sides of that break the heading has its row with it.
+TEST_P(PrintoutTest, NoPageEndsWithAHeading)
+{
+    TChiForm* w = OpenGolden();
+    ASSERT_NE(w, nullptr);
+    // A long analyst word and a route of many words, as a user might type.
+    ASSERT_TRUE(Enter(w, w->edt_anaman, LongWord(40)));
+    ASSERT_TRUE(Enter(w, w->edt_FD, QStringLiteral("QRV MXPL ").repeated(12)));
+    struct Heading {
+        QString heading, row;
+    };
+    const std::vector<Heading> headings =
+        chinese()
+            ? std::vector<Heading>{{QStringLiteral("幾何設計"), QStringLiteral("非交織路段")},
+                                   {QStringLiteral("車種比例"), QStringLiteral("單向車道數")},
+                                   {QStringLiteral("車種小客車當量值及車種調整因素"), QStringLiteral("地形")},
+                                   {QStringLiteral("分析結果"), QStringLiteral("運轉型態")},
+                                   {QStringLiteral("非交織車流"), QStringLiteral("尖峰15分鐘單向對等流率(V)")},
+                                   {QStringLiteral("交織路段整體分析"), QStringLiteral("基本狀況下最大15分鐘流率容量")}}
+            : std::vector<Heading>{{QStringLiteral("Geometric Design"), QStringLiteral("Non-Weaving Segment")},
+                                   {QStringLiteral("% of Vehicle Type"), QStringLiteral("No. of Lanes")},
+                                   {QStringLiteral("PCE&&Fhv"), QStringLiteral("Terrain")},
+                                   {QStringLiteral("Result"), QStringLiteral("Operation Type")},
+                                   {QStringLiteral("Nonweaving Flow"), QStringLiteral("Equivalent Passenger car Flow")},
+                                   {QStringLiteral("Weaving Segment Analysis"),
+                                    QStringLiteral("Peak 15mins FLow Rate under Base Conditions")}};
+    GrowingPrintout printouts([&](int n) { return Enter(w, w->edt_prodescript, Words(n)) ? Print() : Printout(); });
+    for (const Heading& h : headings) {
+        SCOPED_TRACE(h.heading.toStdString());
+        const int n = printouts.WordsBeforeMove(h.heading, 1024);
+        ASSERT_GE(n, 0);
+        for (const int words : {n, n + 1}) {
+            const Printout& printout = printouts.With(words);
+            EXPECT_GE(printout.LastPageOf(h.heading), 0) << words;
+            EXPECT_EQ(printout.LastPageOf(h.heading), printout.LastPageOf(h.row)) << words;
+        }
     }
 }
 

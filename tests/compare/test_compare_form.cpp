@@ -793,6 +793,44 @@ TEST_F(CompareFormTest, PrintRepeatsTheCaseHeadingsOnEverySheet)
         EXPECT_TRUE(printout.pages[p].contains(QStringLiteral("案例一案例二案例三"))) << p;
 }
 
+// The output section's heading never ends a sheet. A lane count of more and
+// more words in the first case moves the rows down; the count after which
+// the heading moves to the next sheet is searched for, and on both sides
+// of that break the heading has its first row with it.
+TEST_F(CompareFormTest, NoSheetEndsWithTheOutputHeading)
+{
+    Browse(2, Case("caseB.WEA"));
+    Browse(3, Case("caseNew.WEA"));
+    form->btn_selectall->click();
+    const QList<QByteArray> lines = FileBytes(Case("caseA.WEA")).split('\n');
+    ASSERT_TRUE(lines.size() > 12 && lines[11].startsWith("3  400"));
+    GrowingPrintout printouts([&](int n) {
+        QList<QByteArray> changed = lines;
+        QByteArrayList words;
+        for (int i = 0; i < n; ++i)
+            words << (i % 2 ? "MXPL" : "QRV");
+        changed[11] = (n > 0 ? words.join(' ') : QByteArray("3")) + "  400\r";
+        const QString path = dir.filePath(QStringLiteral("grown%1.WEA").arg(n));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(changed.join('\n')) < 0) return Printout();
+        file.close();
+        Browse(1, path);
+        if (!CompareAndWait()) return Printout();
+        const QString pdf = dir.filePath(QStringLiteral("grown%1.pdf").arg(n));
+        fakes.dialogs.printFiles = {pdf};
+        QTest::mouseClick(form->btn_Print, Qt::LeftButton);
+        return Printout::Read(pdf);
+    });
+    const QString heading = QStringLiteral("輸出結果");
+    const int n = printouts.WordsBeforeMove(heading, 512);
+    ASSERT_GE(n, 0);
+    for (const int words : {n, n + 1}) {
+        const Printout& printout = printouts.With(words);
+        EXPECT_GE(printout.LastPageOf(heading), 0) << words;
+        EXPECT_EQ(printout.LastPageOf(heading), printout.LastPageOf(QStringLiteral("自由速率(FF)"))) << words;
+    }
+}
+
 // The browser is the costly part of the window: the hidden window made at
 // start-up has none until it is first shown.
 TEST_F(CompareFormTest, BrowserIsMadeWhenTheWindowIsFirstShown)

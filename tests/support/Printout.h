@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <map>
+#include <utility>
+
 struct Printout {
     // Each page's text without blanks and line breaks, so that a text found
     // is found however the page wrapped it.
@@ -30,6 +34,15 @@ struct Printout {
         return -1;
     }
 
+    // The last page that holds text (blanks ignored), -1 when none does.
+    int LastPageOf(const QString& text) const
+    {
+        const QString wanted = Squeezed(text);
+        for (int p = static_cast<int>(pages.size()) - 1; p >= 0; --p)
+            if (pages[p].contains(wanted)) return p;
+        return -1;
+    }
+
     // An empty printout when the file is not a PDF.
     static Printout Read(const QString& path)
     {
@@ -44,4 +57,43 @@ struct Printout {
         }
         return printout;
     }
+};
+
+// Printouts of a page with a text of more and more words, each printed once.
+// More words move the page's later rows down the sheets; WordsBeforeMove
+// searches the number of words after which one more moves a text to the
+// next page, wherever the fonts put that break.
+class GrowingPrintout {
+public:
+    explicit GrowingPrintout(std::function<Printout(int words)> print) : print_(std::move(print)) {}
+
+    const Printout& With(int words)
+    {
+        auto it = seen_.find(words);
+        if (it == seen_.end()) it = seen_.emplace(words, print_(words)).first;
+        return it->second;
+    }
+
+    // The most words with which text (its last place) is still on the page
+    // it has without words; -1 when it stays there up to `most` words.
+    int WordsBeforeMove(const QString& text, int most)
+    {
+        const int page = With(0).LastPageOf(text);
+        int lo = 0;
+        int hi = 16;
+        while (With(hi).LastPageOf(text) == page) {
+            lo = hi;
+            hi *= 2;
+            if (hi > most) return -1;
+        }
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            (With(mid).LastPageOf(text) == page ? lo : hi) = mid;
+        }
+        return lo;
+    }
+
+private:
+    std::function<Printout(int)> print_;
+    std::map<int, Printout> seen_;
 };
