@@ -98,6 +98,21 @@ std::pair<double, double> Bounds(const QString& text)
 
 QString Plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
 
+// The results pages' worked example as the program calculates it: 2 lanes,
+// 500 m, PHF 0.9 and passenger cars only everywhere, Q = 1000, 800, 600,
+// 400 vph.
+weave::CaseFields WorkedExample(int type, Edition edition)
+{
+    weave::FwTable fw;
+    EXPECT_TRUE(weave::LoadFwTable(PELLWORTH_DATA_DIR "/WEAfw.ini", fw));
+    weave::CaseFields f;
+    f.anaType = type;
+    f.flow = {"1000", "800", "600", "400"};
+    f.fhv = {"1", "1", "1", "1"};
+    weave::CalculateWeaving(f, fw, edition);
+    return f;
+}
+
 std::vector<platform::testing::RecordedHelpCall>& HelpCalls()
 {
     static QLibrary recorder(QStringLiteral(HELP_RECORDER_PATH));
@@ -198,6 +213,10 @@ protected:
     ChmFile chm{QStringLiteral(PROGRAM_HELP_FILE)};
 
     QString Page(const QString& local) const { return chm.Decode(chm.Read(local)); }
+    QString ResultsPage(const Program& program) const
+    {
+        return Plain(Page(QLatin1String(program.folder) + QStringLiteral("results.htm")));
+    }
     // The pages of a part ("/en/").
     QStringList PartPages(const char* folder) const
     {
@@ -336,11 +355,9 @@ TEST_F(HelpFileTest, TopicsWithoutF1StandInContentsAndIndex)
 TEST_F(HelpFileTest, ResultsPagesNameEachResultAndShowTheCalculationsExample)
 {
     ASSERT_TRUE(chm.IsOpen());
-    weave::FwTable fw;
-    ASSERT_TRUE(weave::LoadFwTable(PELLWORTH_DATA_DIR "/WEAfw.ini", fw));
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.folder);
-        const QString page = Plain(Page(QLatin1String(program.folder) + QStringLiteral("results.htm")));
+        const QString page = ResultsPage(program);
         const weave::ChildTexts& t = weave::ChildFormTexts(program.edition);
         for (const char* caption : {t.optype, t.speed, t.density, t.los, t.overallLos, t.maxFlow})
             EXPECT_TRUE(page.contains(QString::fromUtf8(caption))) << caption;
@@ -350,11 +367,7 @@ TEST_F(HelpFileTest, ResultsPagesNameEachResultAndShowTheCalculationsExample)
 
         for (const int type : {1, 2}) {
             SCOPED_TRACE(type);
-            weave::CaseFields f;
-            f.anaType = type;
-            f.flow = {"1000", "800", "600", "400"};
-            f.fhv = {"1", "1", "1", "1"};
-            weave::CalculateWeaving(f, fw, program.edition);
+            const weave::CaseFields f = WorkedExample(type, program.edition);
             ASSERT_EQ(f.fw, "1");
             std::vector<std::string> shown{f.wavs, f.nwavs, f.awavs};
             if (type == 1) {
@@ -408,16 +421,10 @@ TEST_F(HelpFileTest, SpeedCoefficientTablesAreTheCalculations)
 TEST_F(HelpFileTest, ResultsPagesSayHowVIsSummedWithTheCalculationsExample)
 {
     ASSERT_TRUE(chm.IsOpen());
-    weave::FwTable fwTable;
-    ASSERT_TRUE(weave::LoadFwTable(PELLWORTH_DATA_DIR "/WEAfw.ini", fwTable));
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.folder);
-        const QString page = Plain(Page(QLatin1String(program.folder) + QStringLiteral("results.htm")));
-        weave::CaseFields f;
-        f.anaType = 1;
-        f.flow = {"1000", "800", "600", "400"};
-        f.fhv = {"1", "1", "1", "1"};
-        weave::CalculateWeaving(f, fwTable, program.edition);
+        const QString page = ResultsPage(program);
+        const weave::CaseFields f = WorkedExample(1, program.edition);
         const float fw = std::stof(f.fw);
         QStringList exact, shown;
         long double v = 0;
