@@ -55,14 +55,17 @@ foreach(program Pellworth enPellworth)
 endforeach()
 
 # Desktop entries name the launcher and icon by their installed paths, known
-# only when installing (the prefix may be given then).
+# only when installing (the prefix may be given then). A relative prefix
+# ("--prefix build/install") installs below the folder the install runs in,
+# so the entries name it from there: a desktop starts them from no folder.
 function(pellworth_install_desktop_entry program file local_name comment)
   install(CODE "
+    get_filename_component(installed_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
     set(DESKTOP_NAME \"${program}\")
     set(DESKTOP_LOCAL_NAME \"${local_name}\")
     set(DESKTOP_COMMENT \"${comment}\")
-    set(DESKTOP_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
-    set(DESKTOP_ICON \"\${CMAKE_INSTALL_PREFIX}/${PELLWORTH_SHARE_DIR}/pellworth.png\")
+    set(DESKTOP_EXEC \"\${installed_prefix}/${CMAKE_INSTALL_BINDIR}/${program}\")
+    set(DESKTOP_ICON \"\${installed_prefix}/${PELLWORTH_SHARE_DIR}/pellworth.png\")
     set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${file}.desktop\")
     message(STATUS \"Installing: \${entry}\")
     configure_file(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program.desktop.in\" \"\${entry}\" @ONLY)

@@ -1,7 +1,8 @@
 // Copies the help sources into the folder the help compiler works in and
 // fills in the tables that must agree with the program: the accepted and
-// recommended range of every numeric input, taken from the input rules, and
-// the speeds of the levels of service, taken from the calculation.
+// recommended range of every numeric input, taken from the input rules, the
+// speeds of the levels of service and the coefficients of the speed
+// equation, taken from the calculation.
 //
 //   help_pages SOURCE_DIR OUT_DIR
 //
@@ -10,11 +11,14 @@
 //   <!--ranges:en:edt_nlan--> one field, by its control
 //   <!--ranges:en:all-->      every numeric field, in enPellworth's words
 //   <!--los:zh-->             the levels of service
+//   <!--speed:zh-->           the speed equation's a, b, c, d by weaving type,
+//                             traffic and type of operation
 // The accepted range of a field is what its check takes among the texts the
 // user can type into it: "0.095" does not fit into the four characters of
 // fhv, so its range starts at 0.1. Each row of a range table names its
-// control (data-field="edt_flow"), so a test can hold the compiled help
-// against the fields.
+// control (data-field="edt_flow"), and each row of the coefficient table its
+// type, traffic and operation (data-speed="2:nw:c"), so a test can hold the
+// compiled help against the program.
 
 #include "weave/InputRules.h"
 #include "weave/Weaving.h"
@@ -46,13 +50,46 @@ struct Language {
     const char* levelHead;
     const char* weavingHead;
     const char* nonWeavingHead;
+    const char* typeHead;
+    const char* trafficHead;
+    const char* operationHead;
+    const char* traffic[2];   // weaving, non-weaving
+    const char* operation[2]; // unconstrained, constrained
 };
 
 const Language kLanguages[] = {
-    {"zh", weave::Edition::Chinese, "欄位", "單位", "可輸入範圍", "建議範圍（超出時先詢問）", "（整數）", "—",
-     "服務水準", "交織車流平均速率 Sw (kph)", "非交織車流平均速率 Snw (kph)"},
-    {"en", weave::Edition::English, "Field", "Unit", "Accepted range", "Recommended range (asked beyond it)",
-     " (whole number)", "—", "Level of service", "Weaving speed Sw (kph)", "Non-weaving speed Snw (kph)"},
+    {"zh",
+     weave::Edition::Chinese,
+     "欄位",
+     "單位",
+     "可輸入範圍",
+     "建議範圍（超出時先詢問）",
+     "（整數）",
+     "—",
+     "服務水準",
+     "交織車流平均速率 Sw (kph)",
+     "非交織車流平均速率 Snw (kph)",
+     "交織型態",
+     "車流",
+     "運轉型態",
+     {"交織車流 Sw", "非交織車流 Snw"},
+     {"不受限制", "受限制"}},
+    {"en",
+     weave::Edition::English,
+     "Field",
+     "Unit",
+     "Accepted range",
+     "Recommended range (asked beyond it)",
+     " (whole number)",
+     "—",
+     "Level of service",
+     "Weaving speed Sw (kph)",
+     "Non-weaving speed Snw (kph)",
+     "Weaving type",
+     "Traffic",
+     "Operation Type",
+     {"weaving Sw", "non-weaving Snw"},
+     {"unconstrained", "constrained"}},
 };
 
 // The field's name and unit in each language, in the order of InputField.
@@ -205,6 +242,42 @@ std::string LosTable(const Language& lang)
     return out.str();
 }
 
+// A coefficient as the equation is usually written: 4.0, 0.078.
+std::string Coefficient(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    std::string s = text;
+    if (s.find('.') == std::string::npos) s += ".0";
+    return s;
+}
+
+// The calculation's own coefficients, one row per weaving type, traffic and
+// type of operation.
+std::string SpeedTable(const Language& lang)
+{
+    std::ostringstream out;
+    out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<tr><th>" << lang.typeHead << "</th><th>"
+        << lang.trafficHead << "</th><th>" << lang.operationHead
+        << "</th><th>a</th><th>b</th><th>c</th><th>d</th></tr>\n";
+    for (int type = 1; type <= 3; ++type) {
+        for (const bool constrained : {false, true}) {
+            for (const weave::SpeedFlow flow : {weave::SpeedFlow::Weaving, weave::SpeedFlow::NonWeaving}) {
+                const bool nonWeaving = flow == weave::SpeedFlow::NonWeaving;
+                const weave::SpeedCoefficients k = weave::SpeedCoefficientsOf(type, flow, constrained);
+                out << "<tr data-speed=\"" << type << ':' << (nonWeaving ? "nw" : "w") << ':'
+                    << (constrained ? 'c' : 'u') << "\"><td align=\"center\">" << static_cast<char>('A' + type - 1)
+                    << "</td><td>" << lang.traffic[nonWeaving] << "</td><td>" << lang.operation[constrained] << "</td>";
+                for (const float x : {k.a, k.b, k.c, k.d})
+                    out << "<td>" << Coefficient(x) << "</td>";
+                out << "</tr>\n";
+            }
+        }
+    }
+    out << "</table>";
+    return out.str();
+}
+
 const Language& LanguageOf(const std::string& code)
 {
     for (const Language& lang : kLanguages) {
@@ -235,6 +308,10 @@ std::string Expand(const std::string& page)
             }
             if (kind == "los" && colon != std::string::npos) {
                 out << LosTable(LanguageOf(marker.substr(colon + 1))) << "\n";
+                continue;
+            }
+            if (kind == "speed" && colon != std::string::npos) {
+                out << SpeedTable(LanguageOf(marker.substr(colon + 1))) << "\n";
                 continue;
             }
         }

@@ -16,11 +16,9 @@ using platform::StrToInt;
 
 float ReadFloat(const std::string& text) { return static_cast<float>(StrToFloat(text)); }
 
-struct Coefficients { float a, b, c, d; };
-
 // [type][weaving unconstrained, non-weaving unconstrained, weaving constrained,
 // non-weaving constrained]
-constexpr Coefficients kSpeed[3][4] = {
+constexpr SpeedCoefficients kSpeed[3][4] = {
     {{0.078f, 2.2f, 1.0f, 0.9f}, {0.006f, 4.0f, 1.3f, 1.0f}, {0.096f, 2.2f, 1.0f, 0.9f}, {0.01f, 4.0f, 0.88f, 0.6f}},
     {{0.055f, 1.2f, 0.77f, 0.5f}, {0.006f, 2.0f, 1.42f, 0.95f}, {0.088f, 1.2f, 0.77f, 0.5f}, {0.005f, 2.0f, 1.3f, 0.9f}},
     {{0.055f, 1.8f, 0.8f, 0.5f}, {0.008f, 1.8f, 1.1f, 0.5f}, {0.055f, 2.0f, 0.85f, 0.5f}, {0.007f, 1.6f, 1.0f, 0.5f}},
@@ -31,7 +29,7 @@ constexpr double kNwLimit[3] = {1.4, 3.5, 3.0};
 double Pow(double x, float y) { return y == 1.0f ? x : std::pow(x, static_cast<double>(y)); }
 
 // speed = 0.88 (24 + 80 / (1 + W)), W = a (1 + VR)^b (v / N)^c / L^d
-float Speed(const Coefficients& k, float VR, float v, float N, float L)
+float Speed(const SpeedCoefficients& k, float VR, float v, float N, float L)
 {
     const ld W = static_cast<ld>(k.a) * Pow(static_cast<double>(1.0L + VR), k.b)
                  * Pow(static_cast<double>(static_cast<ld>(v) / N), k.c) / Pow(static_cast<double>(L), k.d);
@@ -57,6 +55,17 @@ void ClearResults(CaseFields& f)
 }
 
 } // namespace
+
+SpeedCoefficients SpeedCoefficientsOf(int anaType, SpeedFlow flow, bool constrained)
+{
+    const int t = (anaType >= 1 && anaType <= 3 ? anaType : 1) - 1;
+    return kSpeed[t][(constrained ? 2 : 0) + (flow == SpeedFlow::NonWeaving ? 1 : 0)];
+}
+
+float EquivalentFlow(float Q, float PHF, float fhv, float fw)
+{
+    return Q > 0 ? static_cast<float>(static_cast<ld>(Q) / (static_cast<ld>(PHF) * fhv * fw)) : 0.0f;
+}
 
 const char* WeavingLos(float Sw)
 {
@@ -147,7 +156,7 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
 
     float V[kMovements];
     for (int m = 0; m < kMovements; ++m)
-        V[m] = Q[m] > 0 ? static_cast<float>(static_cast<ld>(Q[m]) / (static_cast<ld>(PHF[m]) * fhv[m] * fw)) : 0.0f;
+        V[m] = EquivalentFlow(Q[m], PHF[m], fhv[m], fw);
     for (float x : V) {
         if (std::isfinite(x)) continue;
         f.eqflow = CaseFields{}.eqflow; // a zero factor: no flow can be shown
@@ -163,8 +172,8 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
     const float VR = static_cast<float>(static_cast<ld>(vw) / v);
 
     const int t = (f.anaType >= 1 && f.anaType <= 3 ? f.anaType : 1) - 1;
-    float Sw = Speed(kSpeed[t][0], VR, v, N, L);
-    float Snw = Speed(kSpeed[t][1], VR, v, N, L);
+    float Sw = Speed(SpeedCoefficientsOf(t + 1, SpeedFlow::Weaving, false), VR, v, N, L);
+    float Snw = Speed(SpeedCoefficientsOf(t + 1, SpeedFlow::NonWeaving, false), VR, v, N, L);
 
     float Nw = 0.0f;
     switch (t) {
@@ -184,8 +193,8 @@ void CalculateWeaving(CaseFields& f, const FwTable& fwTable, Edition edition)
     }
     const bool constrained = Nw > kNwLimit[t];
     if (constrained) {
-        Sw = Speed(kSpeed[t][2], VR, v, N, L);
-        Snw = Speed(kSpeed[t][3], VR, v, N, L);
+        Sw = Speed(SpeedCoefficientsOf(t + 1, SpeedFlow::Weaving, true), VR, v, N, L);
+        Snw = Speed(SpeedCoefficientsOf(t + 1, SpeedFlow::NonWeaving, true), VR, v, N, L);
     }
 
     const float Dw = static_cast<float>(static_cast<ld>(vw) / Sw);

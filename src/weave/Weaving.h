@@ -28,6 +28,20 @@ std::string ComputeFhv(const float* shares, const float* pces, int count);
 // fw from the geometry texts.
 float LookupFw(const FwTable& table, const CaseFields& f);
 
+// The coefficients a, b, c, d of the speed equation
+// W = a (1 + VR)^b (v / N)^c / L^d, speed = 0.88 (24 + 80 / (1 + W)).
+struct SpeedCoefficients {
+    float a, b, c, d;
+};
+enum class SpeedFlow { Weaving, NonWeaving };
+// The coefficients of a weaving type (1..3 for A..C) for the weaving or the
+// non-weaving traffic, unconstrained or constrained.
+SpeedCoefficients SpeedCoefficientsOf(int anaType, SpeedFlow flow, bool constrained);
+
+// A movement's equivalent flow V = Q / (PHF fhv fw) before it is rounded up
+// for the window; 0 without flow (Q not above 0). The flow sums add these.
+float EquivalentFlow(float Q, float PHF, float fhv, float fw);
+
 // The whole calculation. When it ends early (no weaving flow, or a value
 // that has no finite result) the results it did not reach are cleared to
 // what a case never calculated shows (empty texts, 0 for the maximum flow

@@ -1,27 +1,38 @@
 // The help file in the program folder, read through the viewer's own reader:
 // every context id an F1 handler passes finds a topic in its program's
 // language, every range table says what its field takes when the user types
-// into it, the topics of both parts stand in contents and index, and the
-// examples of the pages are what the program gives. Each analysis window
-// tells the viewer its program's language.
+// into it, the coefficient tables are the calculation's, the topics of both
+// parts stand in contents and index, the pages on the commands name them as
+// the programs show them, and the examples of the pages are what the program
+// gives. Each analysis window tells the viewer its program's language.
 
 #include "ChmFile.h"
 #include "HelpRecorder.h"
 
 #include "analysis/ChildForm.h"
 #include "analysis/ChildFormTexts.h"
+#include "compare/CompareForm.h"
 #include "platform/HtmlHelp.h"
 #include "platform/testing/FakeServices.h"
+#include "shell/MainTexts.h"
+#include "shell/SttForm.h"
 #include "weave/EditionProfile.h"
 #include "weave/InputRules.h"
 #include "weave/MixBalance.h"
 #include "weave/ParamTables.h"
 #include "weave/Weaving.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 
 QT_BEGIN_NAMESPACE
@@ -84,6 +97,21 @@ std::pair<double, double> Bounds(const QString& text)
 }
 
 QString Plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+
+// The results pages' worked example as the program calculates it: 2 lanes,
+// 500 m, PHF 0.9 and passenger cars only everywhere, Q = 1000, 800, 600,
+// 400 vph.
+weave::CaseFields WorkedExample(int type, Edition edition)
+{
+    weave::FwTable fw;
+    EXPECT_TRUE(weave::LoadFwTable(PELLWORTH_DATA_DIR "/WEAfw.ini", fw));
+    weave::CaseFields f;
+    f.anaType = type;
+    f.flow = {"1000", "800", "600", "400"};
+    f.fhv = {"1", "1", "1", "1"};
+    weave::CalculateWeaving(f, fw, edition);
+    return f;
+}
 
 std::vector<platform::testing::RecordedHelpCall>& HelpCalls()
 {
@@ -185,6 +213,10 @@ protected:
     ChmFile chm{QStringLiteral(PROGRAM_HELP_FILE)};
 
     QString Page(const QString& local) const { return chm.Decode(chm.Read(local)); }
+    QString ResultsPage(const Program& program) const
+    {
+        return Plain(Page(QLatin1String(program.folder) + QStringLiteral("results.htm")));
+    }
     // The pages of a part ("/en/").
     QStringList PartPages(const char* folder) const
     {
@@ -288,15 +320,18 @@ TEST_F(HelpFileTest, ContentsAndIndexLeadToPagesOfBothLanguages)
     }
 }
 
-// The English topics of the fields that have no F1 there, and the pages on
-// the results and the weaving types in both parts, are reached from contents
-// and index.
-TEST_F(HelpFileTest, TopicsWithoutF1AndTheResultsAndTypesPagesStandInContentsAndIndex)
+// The topics no F1 opens are reached from contents and index: the English
+// topics of the fields without F1 there, the pages on the results, the
+// weaving types and the speed equation, and the pages on the commands (the
+// comparison in Pellworth's part only, as enPellworth has none).
+TEST_F(HelpFileTest, TopicsWithoutF1StandInContentsAndIndex)
 {
     ASSERT_TRUE(chm.IsOpen());
-    const char* const topics[] = {"/en/lanes.htm",   "/en/width.htm",   "/en/barrier.htm", "/en/mix.htm",
-                                  "/en/pce.htm",     "/en/p15flow.htm", "/en/results.htm", "/en/types.htm",
-                                  "/zh/results.htm", "/zh/types.htm"};
+    const char* const topics[] = {
+        "/en/lanes.htm",   "/en/width.htm",   "/en/barrier.htm", "/en/mix.htm",   "/en/pce.htm",   "/en/p15flow.htm",
+        "/en/results.htm", "/en/types.htm",   "/en/speed.htm",   "/en/start.htm", "/en/print.htm", "/en/history.htm",
+        "/en/browser.htm", "/zh/results.htm", "/zh/types.htm",   "/zh/speed.htm", "/zh/start.htm", "/zh/print.htm",
+        "/zh/history.htm", "/zh/browser.htm", "/zh/compare.htm"};
     auto locals = [](const std::vector<helpviewer::SitemapEntry>& entries) {
         std::set<QString> set;
         for (const auto& entry : entries)
@@ -320,11 +355,9 @@ TEST_F(HelpFileTest, TopicsWithoutF1AndTheResultsAndTypesPagesStandInContentsAnd
 TEST_F(HelpFileTest, ResultsPagesNameEachResultAndShowTheCalculationsExample)
 {
     ASSERT_TRUE(chm.IsOpen());
-    weave::FwTable fw;
-    ASSERT_TRUE(weave::LoadFwTable(PELLWORTH_DATA_DIR "/WEAfw.ini", fw));
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.folder);
-        const QString page = Plain(Page(QLatin1String(program.folder) + QStringLiteral("results.htm")));
+        const QString page = ResultsPage(program);
         const weave::ChildTexts& t = weave::ChildFormTexts(program.edition);
         for (const char* caption : {t.optype, t.speed, t.density, t.los, t.overallLos, t.maxFlow})
             EXPECT_TRUE(page.contains(QString::fromUtf8(caption))) << caption;
@@ -334,11 +367,7 @@ TEST_F(HelpFileTest, ResultsPagesNameEachResultAndShowTheCalculationsExample)
 
         for (const int type : {1, 2}) {
             SCOPED_TRACE(type);
-            weave::CaseFields f;
-            f.anaType = type;
-            f.flow = {"1000", "800", "600", "400"};
-            f.fhv = {"1", "1", "1", "1"};
-            weave::CalculateWeaving(f, fw, program.edition);
+            const weave::CaseFields f = WorkedExample(type, program.edition);
             ASSERT_EQ(f.fw, "1");
             std::vector<std::string> shown{f.wavs, f.nwavs, f.awavs};
             if (type == 1) {
@@ -348,6 +377,203 @@ TEST_F(HelpFileTest, ResultsPagesNameEachResultAndShowTheCalculationsExample)
             }
             for (const std::string& text : shown)
                 EXPECT_TRUE(page.contains(QString::fromStdString(text))) << text;
+        }
+    }
+}
+
+// The coefficient table of each part is the calculation's own: a row per
+// weaving type, traffic and type of operation, each with a, b, c, d.
+TEST_F(HelpFileTest, SpeedCoefficientTablesAreTheCalculations)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    static const QRegularExpression row(QStringLiteral("<tr data-speed=\"([123]):(w|nw):(u|c)\">(.*?)</tr>"));
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.folder);
+        const QString page = Page(QLatin1String(program.folder) + QStringLiteral("speed.htm"));
+        std::set<QString> keys;
+        for (auto it = row.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            SCOPED_TRACE(m.captured(0).toStdString());
+            EXPECT_TRUE(keys.insert(m.captured(1) + m.captured(2) + m.captured(3)).second);
+            const weave::SpeedCoefficients k = weave::SpeedCoefficientsOf(
+                m.captured(1).toInt(),
+                m.captured(2) == QLatin1String("w") ? weave::SpeedFlow::Weaving : weave::SpeedFlow::NonWeaving,
+                m.captured(3) == QLatin1String("c"));
+            QStringList cells;
+            for (auto c = cell.globalMatch(m.captured(4)); c.hasNext();)
+                cells << c.next().captured(1);
+            ASSERT_EQ(cells.size(), 7);
+            EXPECT_EQ(cells[0], QString(QLatin1Char(static_cast<char>('A' + m.captured(1).toInt() - 1))));
+            const float shown[] = {cells[3].toFloat(), cells[4].toFloat(), cells[5].toFloat(), cells[6].toFloat()};
+            EXPECT_EQ(shown[0], k.a);
+            EXPECT_EQ(shown[1], k.b);
+            EXPECT_EQ(shown[2], k.c);
+            EXPECT_EQ(shown[3], k.d);
+        }
+        EXPECT_EQ(keys.size(), 12u);
+    }
+}
+
+// v adds the V before they are rounded up: the results page works it
+// through on its example, both sums as the calculation gives them, and the
+// maximum 15-minute flow the program shows for it.
+TEST_F(HelpFileTest, ResultsPagesSayHowVIsSummedWithTheCalculationsExample)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.folder);
+        const QString page = ResultsPage(program);
+        const weave::CaseFields f = WorkedExample(1, program.edition);
+        const float fw = std::stof(f.fw);
+        QStringList exact, shown;
+        long double v = 0;
+        int shownSum = 0;
+        for (int m = 0; m < weave::kMovements; ++m) {
+            const float V = weave::EquivalentFlow(std::stof(f.flow[m]), std::stof(f.PHF[m]), std::stof(f.fhv[m]), fw);
+            v += V;
+            exact << QString::asprintf("%.2f", static_cast<double>(V));
+            shown << QString::fromStdString(f.eqflow[m]);
+            shownSum += std::stoi(f.eqflow[m]);
+        }
+        const double total = static_cast<float>(v);
+        ASSERT_LT(total, shownSum); // the example shows the difference
+        const QString exactSum =
+            exact.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + QString::asprintf("%.2f", total);
+        const QString shownSums = shown.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + QString::number(shownSum);
+        EXPECT_TRUE(page.contains(exactSum)) << exactSum.toStdString();
+        EXPECT_TRUE(page.contains(shownSums)) << shownSums.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("(%1)").arg(QString::fromStdString(f.cap15))) ||
+                    page.contains(QStringLiteral("（%1）").arg(QString::fromStdString(f.cap15))))
+            << f.cap15;
+    }
+}
+
+namespace {
+
+// A caption as the menu shows it: "&File(&F)" reads "File(F)".
+QString Shown(const QString& caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) text += caption[++i];
+            continue;
+        }
+        text += caption[i];
+    }
+    return text;
+}
+
+QString MenuCaption(const char* name, Edition edition) { return Shown(shell::ItemCaption(name, edition)); }
+QString ButtonTip(const char* name, Edition edition) { return shell::ShortHint(shell::ItemHint(name, edition)); }
+
+// What the start dialog of a program shows.
+QStringList StartDialogTexts(Edition edition)
+{
+    platform::testing::FakeServices fakes;
+    const TStartForm form(edition, fakes.services(), QString());
+    return {form.radgro_open_item0->text(), form.radgro_open_item1->text(), form.lit_files->item(0)->text(),
+            form.bbtn_ok->text(), form.bbtn_cancel->text()};
+}
+
+// What the comparison window shows, and the messages of a comparison without
+// a case and of two cases of different weaving types.
+QStringList CompareWindowTexts()
+{
+    QTemporaryDir dir;
+    QFile golden(QStringLiteral(PELLWORTH_GOLDEN_DIR "/compare/cases/caseNew.WEA"));
+    EXPECT_TRUE(golden.open(QIODevice::ReadOnly));
+    QByteArray bytes = golden.readAll();
+    const QString typeA = dir.filePath(QStringLiteral("a.WEA"));
+    const QString typeB = dir.filePath(QStringLiteral("b.WEA"));
+    for (const auto& [path, type] : {std::pair{typeA, '1'}, std::pair{typeB, '2'}}) {
+        bytes[0] = type;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    platform::testing::FakeServices fakes;
+    TCompareForm::Options options;
+    options.services = fakes.services();
+    options.reportFolder = dir.path();
+    TCompareForm form(options);
+    QStringList texts;
+    for (const QGroupBox* box : form.findChildren<QGroupBox*>())
+        texts << box->title();
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QPushButton* button : form.findChildren<QPushButton*>())
+        texts << button->text();
+    form.btn_compareClick();
+    form.ReadCompareCase(1, typeA);
+    form.ReadCompareCase(2, typeB);
+    form.btn_browser2Click(); // cancelled: the pairs are checked all the same
+    for (const auto& box : fakes.dialogs.boxes)
+        texts << box.text;
+    EXPECT_EQ(fakes.dialogs.boxes.size(), 2u);
+    return texts;
+}
+
+} // namespace
+
+// The pages on the commands name menus, buttons, dialogs and messages as
+// each program shows them.
+TEST_F(HelpFileTest, CommandPagesNameTheCommandsAsTheProgramsShowThem)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    const auto fileTexts = [](Edition e) {
+        const shell::FileMessages& t = shell::FileTexts(e);
+        return QStringList{QString::fromUtf8(t.printFailed), QString::fromUtf8(t.exportFailed),
+                           QString::fromUtf8(t.printing), QString::fromUtf8(t.previewing),
+                           QString::fromUtf8(t.exporting)};
+    };
+    const auto historyTexts = [](Edition e) {
+        const shell::FileMessages& t = shell::FileTexts(e);
+        return QStringList{MenuCaption("FileMenu", e),       MenuCaption("FileOpenItem", e),
+                           MenuCaption("FileExitItem", e),   QString::fromUtf8(t.historyUnknown),
+                           QString::fromUtf8(t.fileMissing), QStringLiteral("WEAfile.ini")};
+    };
+    const auto browserTexts = [](Edition e) {
+        QStringList texts{MenuCaption("ViewMenu", e), MenuCaption("ViewBrowser", e), MenuCaption("FileClose", e),
+                          ButtonTip("sbtn_vbw", e)};
+        for (const char* control :
+             {"sbtn_ff", "sbtn_bb", "sbtn_stop", "sbtn_refresh", "sbtn_uhome", "sbtn_search", "cbo_url"})
+            texts << ButtonTip(control, e);
+        return texts;
+    };
+    const auto printTexts = [&fileTexts](Edition e) {
+        QStringList texts = fileTexts(e);
+        texts << MenuCaption("FileMenu", e) << MenuCaption("FilePrintItem", e) << MenuCaption("FilePreview", e)
+              << MenuCaption("FileOutItem", e) << ButtonTip("sbtn_print", e);
+        return texts;
+    };
+    const Edition zh = Edition::Chinese, en = Edition::English;
+    const shell::FileMessages& zhFile = shell::FileTexts(zh);
+    struct Row {
+        const char* page;
+        QStringList texts;
+    };
+    const Row rows[] = {
+        {"/zh/print.htm", printTexts(zh)},
+        {"/en/print.htm", printTexts(en) << MenuCaption("FilePrintSetupItem", en)},
+        {"/zh/start.htm", StartDialogTexts(zh)},
+        {"/en/start.htm", StartDialogTexts(en)},
+        {"/zh/history.htm", historyTexts(zh) << MenuCaption("Compare", zh) << MenuCaption("FilePrintItem", zh)},
+        {"/en/history.htm", historyTexts(en) << MenuCaption("FilePrintSetupItem", en)},
+        {"/zh/browser.htm", browserTexts(zh) << MenuCaption("WindowMenu", zh)},
+        {"/en/browser.htm", browserTexts(en)},
+        {"/zh/compare.htm", CompareWindowTexts()
+                                << MenuCaption("FileMenu", zh) << MenuCaption("Compare", zh)
+                                << QString::fromUtf8(zhFile.unknownType) << QString::fromUtf8(zhFile.fileMissing)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.page);
+        const QString page = Plain(Page(QLatin1String(row.page)));
+        ASSERT_FALSE(page.isEmpty());
+        for (const QString& text : row.texts) {
+            EXPECT_FALSE(text.isEmpty());
+            EXPECT_TRUE(page.contains(text)) << text.toStdString();
         }
     }
 }

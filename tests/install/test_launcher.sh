@@ -32,10 +32,28 @@ for file in bin/Pellworth bin/enPellworth libexec/pellworth/Pellworth libexec/pe
     share/applications/enpellworth.desktop; do
     check "installed: $file" test -f "$prefix/$file"
 done
-for program in Pellworth enPellworth; do
-    entry=$prefix/share/applications/$(echo "$program" | tr 'A-Z' 'a-z').desktop
-    check "$program's desktop entry starts its launcher" grep -qx "Exec=\"$prefix/bin/$program\"" "$entry"
+# The desktop entries name the launcher and the icon by absolute paths that
+# exist, also when the prefix was given relative to the folder the install
+# ran in (a desktop starts an entry from no particular folder).
+mkdir -p "$tmp/here"
+(cd "$tmp/here" && "$cmake" --install "$build" --prefix relative/prefix >"$tmp/install-relative.log") ||
+    { cat "$tmp/install-relative.log"; exit 1; }
+for root in "$prefix" "$tmp/here/relative/prefix"; do
+    for program in Pellworth enPellworth; do
+        entry=$root/share/applications/$(echo "$program" | tr 'A-Z' 'a-z').desktop
+        check "$program's desktop entry under $root starts its launcher" \
+            grep -qx "Exec=\"$root/bin/$program\"" "$entry"
+        check "$program's desktop entry under $root shows the installed icon" \
+            grep -qx "Icon=$root/share/pellworth/pellworth.png" "$entry"
+        exec_path=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+        icon_path=$(sed -n 's/^Icon=//p' "$entry")
+        check "$program's Exec= under $root is an absolute path that exists" \
+            bash -c "[[ '$exec_path' = /* ]] && test -x '$exec_path'"
+        check "$program's Icon= under $root is an absolute path that exists" \
+            bash -c "[[ '$icon_path' = /* ]] && test -f '$icon_path'"
+    done
 done
+rm -rf "$tmp/here"
 # The alias of the reports' typeface resolves to the Kai face.
 if command -v fc-match >/dev/null; then
     check "標楷體 is AR PL UKai" \
