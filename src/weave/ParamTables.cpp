@@ -97,7 +97,7 @@ TableLoad FillNumbers(std::string_view text, Table& table, Cell (*cellOf)(int, i
             const float v = strtof_l(digits.c_str(), nullptr, cLocale);
             if (!std::isfinite(v)) return Failed(TableError::OutOfRange, r, tokens.Line(), token);
             const Cell kind = cellOf(r, c);
-            if (kind == Cell::Fw && !(v > 0 && v <= 2)) return Failed(TableError::NotFw, r, tokens.Line(), token);
+            if (kind == Cell::Fw && !(v > 0 && v <= kMaxFw)) return Failed(TableError::NotFw, r, tokens.Line(), token);
             if (kind == Cell::Pce && !(v >= 1)) return Failed(TableError::NotPce, r, tokens.Line(), token);
             read.t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
         }
