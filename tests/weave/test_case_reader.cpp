@@ -11,6 +11,7 @@
 #include "weave/Compare.h"
 #include "weave/FormTexts.h"
 #include "weave/ShownValue.h"
+#include "weave/Weaving.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -542,8 +544,9 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
     CompareValues compared;
     const CaseReadResult comparison = ReadCompareCase(compared, 0, tmp.Put("x.WEA", platform::ToAnsi(Join(lines, "\r\n"))));
     ASSERT_TRUE(comparison);
-    EXPECT_EQ(CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison)->text,
-              "下列數值不是欄位接受的值：\n第 14 行 障礙物：x（接受 0 或 1）");
+    const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "下列數值不是欄位接受的值：\n第 14 行 障礙物：x（接受 0 或 1）");
 }
 
 // A file that ends before line 40 is read as far as it goes and told: where
@@ -694,6 +697,75 @@ TEST(CaseValueChecks, GoldenCasesOpenWithoutAWord)
             ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
             EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
         }
+    }
+}
+
+// Cases as the programs write them, from inputs each field takes typed or
+// from its up-down, calculated with the shipped tables or with none (a
+// window told its tables are missing computes fw, the passenger-car
+// equivalents and V from empty tables), are read without a finding by both
+// programs' windows and by the comparison.
+TEST(CaseValueChecks, WhatTheProgramsWriteOpensWithoutAWord)
+{
+    FwTable shippedFw;
+    PcuTable shippedPcu;
+    ASSERT_TRUE(LoadFwTable(std::string(PELLWORTH_DATA_DIR) + "/WEAfw.ini", shippedFw));
+    ASSERT_TRUE(LoadPcuTable(std::string(PELLWORTH_DATA_DIR) + "/WEApcu.ini", shippedPcu));
+    std::mt19937 random(20240305);
+    auto pick = [&random](int least, int largest) { return std::uniform_int_distribution(least, largest)(random); };
+    auto whole = [&pick](int least, int largest) { return std::to_string(pick(least, largest)); };
+    // A decimal of position / scale, typed or as its up-down writes it.
+    auto decimal = [&](InputField field, int scale, int least, int largest) {
+        const int position = pick(least, largest);
+        if (Rule(field).upDown && pick(0, 1) == 0) return UpDownClick(field, position, Edition::Chinese).text;
+        std::string digits = std::to_string(position / scale) + "." + std::to_string(position % scale);
+        if (scale == 100 && position % scale < 10) digits.insert(digits.size() - 1, "0");
+        return digits;
+    };
+
+    for (int n = 0; n < 400; ++n) {
+        const Edition edition = n % 2 == 0 ? Edition::Chinese : Edition::English;
+        const bool tables = n % 3 != 0;
+        SCOPED_TRACE("case " + std::to_string(n));
+        CaseFields f = NewCaseFields(edition, "2024/3/5");
+        f.anaType = pick(1, 3);
+        f.nlan = whole(2, 6);
+        f.wvlen = whole(1, 800);
+        f.width = decimal(InputField::Width, 100, 300, 500);
+        f.cross = decimal(InputField::Cross, 10, 0, 50);
+        f.obs = pick(0, 1);
+        f.terr = pick(0, 1);
+        f.grad = f.terr == 0 ? "0.0" : pick(0, 9) == 0 ? "-0" : decimal(InputField::Grade, 10, 0, 70);
+        f.limit = whole(80, 110);
+        f.fsp = FreeFlowSpeedFor(f.limit).fsp;
+        std::array<bool, kMovements> typedFhv{};
+        for (int m = 0; m < kMovements; ++m) {
+            f.PHF[m] = decimal(InputField::PHF, 100, 25, 100);
+            if (pick(0, 1) == 0) {
+                f.flow[m] = whole(0, 99999);
+                f.p15flow[m] = P15FromFlow(f.flow[m], f.PHF[m]).value();
+            } else {
+                f.p15flow[m] = whole(0, 99999);
+                f.flow[m] = FlowFromP15(f.p15flow[m], f.PHF[m]).value();
+            }
+            for (int c = 0; c < kClasses; ++c)
+                f.percent[c][m] = whole(0, 100);
+            // Without the passenger-car table fhv is the user's own.
+            typedFhv[static_cast<size_t>(m)] = !tables || pick(0, 3) == 0;
+            if (typedFhv[static_cast<size_t>(m)]) f.fhv[m] = decimal(InputField::Fhv, 100, 10, 300);
+        }
+        UpdatePceAndFhv(f, tables ? shippedPcu : PcuTable{}, typedFhv);
+        CalculateWeaving(f, tables ? shippedFw : FwTable{}, edition);
+
+        const std::vector<std::string> lines = Lines(CaseFileText(f, edition));
+        const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
+        ASSERT_TRUE(r) << CaseReadMessage(r, edition, "x");
+        EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
+        const CaseReadResult comparison =
+            CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
+        ASSERT_TRUE(comparison);
+        EXPECT_FALSE(comparison.findings.Any())
+            << CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison)->text;
     }
 }
 
