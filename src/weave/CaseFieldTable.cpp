@@ -153,10 +153,9 @@ std::vector<FieldSpec> Build()
     // lies within its table's cells or is that -1; a passenger-car
     // equivalent is 1 or more from a table, 0 or -1 without one.
     const std::pair<const char*, ResultRange> results[] = {
-        {"fsp", {0, FLT_MAX}},    {"pcu", {0, FLT_MAX, true}}, {"eqflow", {-FLT_MAX, FLT_MAX}},
-        {"wavs", {0, FLT_MAX}},   {"nwavs", {0, FLT_MAX}},     {"wden", {0, FLT_MAX}},
-        {"nwden", {0, FLT_MAX}},  {"awavs", {0, FLT_MAX}},     {"cap15", {0, FLT_MAX}},
-        {"fw", {0, kMaxFw, true}}, {"awden", {0, FLT_MAX}}};
+        {"fsp", {0, FLT_MAX}},   {"pcu", {0, FLT_MAX, true}}, {"eqflow", {-FLT_MAX, FLT_MAX}}, {"wavs", {0, FLT_MAX}},
+        {"nwavs", {0, FLT_MAX}}, {"wden", {0, FLT_MAX}},      {"nwden", {0, FLT_MAX}},         {"awavs", {0, FLT_MAX}},
+        {"cap15", {0, FLT_MAX}}, {"fw", {0, kMaxFw, true}},   {"awden", {0, FLT_MAX}}};
     for (FieldSpec& s : t)
         for (const auto& [key, range] : results)
             if (std::strcmp(s.key, key) == 0) s.result = range;

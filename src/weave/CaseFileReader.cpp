@@ -317,7 +317,8 @@ CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
         const FieldSpec& spec = table[i];
         const std::optional<std::string>& value = taken.values[i];
         if (!value) continue;
-        if (spec.rule && NoDoubleHolds(*value)) return ConversionFailed(spec.line, *value, spec.numeric == Numeric::Whole);
+        if (spec.rule && NoDoubleHolds(*value))
+            return ConversionFailed(spec.line, *value, spec.numeric == Numeric::Whole);
         if (spec.line < firstLine) continue;
         std::optional<UntakenValue> untaken;
         if (spec.rule) {

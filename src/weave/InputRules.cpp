@@ -269,10 +269,7 @@ bool WithinRange(InputField field, long double value)
     return value >= static_cast<ld>(r.min) && value <= static_cast<ld>(r.max);
 }
 
-bool TypedCharacters(InputField field, std::string_view text)
-{
-    return AllowedCharacters(text, Rule(field).chars);
-}
+bool TypedCharacters(InputField field, std::string_view text) { return AllowedCharacters(text, Rule(field).chars); }
 
 std::optional<int> UpDownPosition(std::string_view text, int scale)
 {

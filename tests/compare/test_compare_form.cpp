@@ -362,7 +362,8 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
     } cases[] = {
         // Codes the report would show as "雙邊" and "坡度路段".
         {"obstacle 7, terrain -1", write("codes.WEA", codes), 1, true,
-         QStringLiteral("下列數值不是欄位接受的值：\n第 14 行 障礙物：7（接受 0 或 1）\n第 15 行 地形：-1（接受 0 或 1）")},
+         QStringLiteral(
+             "下列數值不是欄位接受的值：\n第 14 行 障礙物：7（接受 0 或 1）\n第 15 行 地形：-1（接受 0 或 1）")},
         {"a fraction and results no calculation gives", write("forms.WEA", forms), 2, true,
          QStringLiteral("下列數值不是欄位接受的值：\n"
                         "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）\n"

@@ -415,7 +415,8 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
            "第 18 行 尖峰小時流率(Q) B-D：-0（接受範圍 0 ～ 99999 的整數，不帶正負號）"}}},
         {"an exponent",
          {{19, "9e-1  0.9  0.9  0.9"}},
-         {{"PHF", -1, 0, "9e-1", 0.25, 1, "Line 19, Peak Hour Factor(PHF) A-C: 9e-1 (accepted: 0.25 to 1, without an exponent)",
+         {{"PHF", -1, 0, "9e-1", 0.25, 1,
+           "Line 19, Peak Hour Factor(PHF) A-C: 9e-1 (accepted: 0.25 to 1, without an exponent)",
            "第 19 行 尖峰小時係數(PHF) A-C：9e-1（接受範圍 0.25 ～ 1，不用指數寫法）"}}},
         // fw is Pellworth's line 41, which enPellworth does not read.
         {"results no calculation gives",
@@ -427,8 +428,7 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
            "第 30 行 尖峰15分鐘單方向對等流率(V) A-C：1e39（接受範圍 -3.40282e+38 ～ 3.40282e+38）"},
           {"wden", -1, -1, "nan", 0, kFloat, "Line 34, Weaving Flow Density: nan (accepted: 0 to 3.40282e+38)",
            "第 34 行 交織車流密度：nan（接受範圍 0 ～ 3.40282e+38）"},
-          {"nwden", -1, -1, "1e308", 0, kFloat,
-           "Line 35, Non-Weaving Flow Density: 1e308 (accepted: 0 to 3.40282e+38)",
+          {"nwden", -1, -1, "1e308", 0, kFloat, "Line 35, Non-Weaving Flow Density: 1e308 (accepted: 0 to 3.40282e+38)",
            "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.40282e+38）"},
           {"awavs", -1, -1, "-5", 0, kFloat, "Line 38, Avg. Travel Speed(S): -5 (accepted: 0 to 3.40282e+38)",
            "第 38 行 平均行車速率(S)：-5（接受範圍 0 ～ 3.40282e+38）"},
@@ -542,7 +542,8 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
     lines[13] = "x";
     EXPECT_EQ(ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese)).line, 14);
     CompareValues compared;
-    const CaseReadResult comparison = ReadCompareCase(compared, 0, tmp.Put("x.WEA", platform::ToAnsi(Join(lines, "\r\n"))));
+    const CaseReadResult comparison =
+        ReadCompareCase(compared, 0, tmp.Put("x.WEA", platform::ToAnsi(Join(lines, "\r\n"))));
     ASSERT_TRUE(comparison);
     const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
     ASSERT_TRUE(box);
@@ -761,8 +762,7 @@ TEST(CaseValueChecks, WhatTheProgramsWriteOpensWithoutAWord)
         const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
         ASSERT_TRUE(r) << CaseReadMessage(r, edition, "x");
         EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
-        const CaseReadResult comparison =
-            CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
+        const CaseReadResult comparison = CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
         ASSERT_TRUE(comparison);
         EXPECT_FALSE(comparison.findings.Any())
             << CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison)->text;
