@@ -148,10 +148,11 @@ std::vector<FieldSpec> Build()
         t.push_back(s);
     }
 
-    // The shown numbers: speeds, densities and flows are not negative; V is
-    // where a window without its fw table divides by the lookup's -1; fw
-    // lies within its table's cells or is that -1; a passenger-car
-    // equivalent is 1 or more from a table, 0 or -1 without one.
+    // What the shown numbers can be. Speeds, densities, the maximum flow and
+    // the free-flow speed are never negative; V is, where a window without
+    // its fw table divides by the lookup's -1. fw lies within its table's
+    // cells, or is that -1; a passenger-car equivalent is 1 or more from a
+    // table, 0 or -1 from a window without one.
     const std::pair<const char*, ResultRange> results[] = {
         {"fsp", {0, FLT_MAX}},   {"pcu", {0, FLT_MAX, true}}, {"eqflow", {-FLT_MAX, FLT_MAX}}, {"wavs", {0, FLT_MAX}},
         {"nwavs", {0, FLT_MAX}}, {"wden", {0, FLT_MAX}},      {"nwden", {0, FLT_MAX}},         {"awavs", {0, FLT_MAX}},

@@ -265,10 +265,6 @@ bool FollowsFromFlow(const FileValues& taken, int mov, long double q)
     return same(P15FromFlow(**flow, **phf)) || (TrimBlanks(**phf) == "0.9" && same(P15FromDefaultPhf(**flow)));
 }
 
-} // namespace
-
-namespace {
-
 // What a field takes; the value and its place are filled in by the caller.
 UntakenValue Taking(Takes takes, double min, double max, bool orMinusOne = false)
 {
