@@ -1,5 +1,10 @@
 #include "weave/CaseFieldTable.h"
 
+#include "weave/ParamTables.h"
+
+#include <cfloat>
+#include <cstring>
+
 namespace weave {
 namespace {
 
@@ -142,6 +147,19 @@ std::vector<FieldSpec> Build()
         s.output = true;
         t.push_back(s);
     }
+
+    // What the shown numbers can be. Speeds, densities, the maximum flow and
+    // the free-flow speed are never negative; V is, where a window without
+    // its fw table divides by the lookup's -1. fw lies within its table's
+    // cells, or is that -1; a passenger-car equivalent is 1 or more from a
+    // table, 0 or -1 from a window without one.
+    const std::pair<const char*, ResultRange> results[] = {
+        {"fsp", {0, FLT_MAX}},   {"pcu", {0, FLT_MAX, true}}, {"eqflow", {-FLT_MAX, FLT_MAX}}, {"wavs", {0, FLT_MAX}},
+        {"nwavs", {0, FLT_MAX}}, {"wden", {0, FLT_MAX}},      {"nwden", {0, FLT_MAX}},         {"awavs", {0, FLT_MAX}},
+        {"cap15", {0, FLT_MAX}}, {"fw", {0, kMaxFw, true}},   {"awden", {0, FLT_MAX}}};
+    for (FieldSpec& s : t)
+        for (const auto& [key, range] : results)
+            if (std::strcmp(s.key, key) == 0) s.result = range;
     return t;
 }
 

@@ -38,6 +38,15 @@ enum class Numeric {
     Whole,   // a whole number (lanes, length)
 };
 
+// The numbers a result read from a file can be: from min to max (the
+// calculation works in single precision, so nothing beyond FLT_MAX), and -1
+// where a table lookup marks a value its table does not hold.
+struct ResultRange {
+    double min = 0;
+    double max = 0;
+    bool orMinusOne = false;
+};
+
 struct FieldSpec {
     const char* key;      // "anaman", "flow", "percent" ... (the CaseFields member)
     int cls = -1;         // class row of a grid cell, else -1
@@ -57,6 +66,9 @@ struct FieldSpec {
     bool englishFile = true; // also in enPellworth's 40-line file
     // The input rule of a field the user types.
     std::optional<InputField> rule = std::nullopt;
+    // A number the calculation (or the speed limit) writes that no input
+    // rule checks: what it can be.
+    std::optional<ResultRange> result = std::nullopt;
     // Its name in messages (CaseFieldNames); a grid cell adds its class row's.
     const char* CaseFieldNames::*label = nullptr;
     std::array<const char*, kClasses> CaseFieldNames::*rowLabels = nullptr;

@@ -330,6 +330,44 @@ bool FollowsFromFlow(const FileValues& taken, int mov, long double q)
     return same(P15FromFlow(**flow, **phf)) || (TrimBlanks(**phf) == "0.9" && same(P15FromDefaultPhf(**flow)));
 }
 
+// What a field takes; the value and its place are filled in by the caller.
+UntakenValue Taking(Takes takes, double min, double max, bool orMinusOne = false)
+{
+    UntakenValue v;
+    v.takes = takes;
+    v.min = min;
+    v.max = max;
+    v.orMinusOne = orMinusOne;
+    return v;
+}
+
+// An input's value that its field does not take typed, else nullopt: one
+// outside its range, or within it but written otherwise than the field takes
+// it (for a whole number, a fraction says so by itself).
+std::optional<UntakenValue> UntakenInput(const FieldSpec& spec, std::string_view value, long double number)
+{
+    const InputRule& rule = Rule(*spec.rule);
+    const std::string_view t = TrimBlanks(value);
+    UntakenValue v = Taking(rule.whole ? Takes::WholeNumber : Takes::Number, rule.min, rule.max);
+    if (!WithinRange(*spec.rule, number)) return v;
+    if (TypedCharacters(*spec.rule, t)) return std::nullopt;
+    if (t.front() == '+' || (t.front() == '-' && rule.chars != Chars::SignedDecimal))
+        v.fault = FormFault::Sign;
+    else if (t.find_first_of("eE") != std::string_view::npos)
+        v.fault = FormFault::Exponent;
+    return v;
+}
+
+// A result's value that the calculation cannot give, else nullopt.
+std::optional<UntakenValue> UntakenResult(const ResultRange& range, std::string_view value)
+{
+    long double number = 0;
+    if (platform::TryStrToFloat(value, number) &&
+        ((number >= range.min && number <= range.max) || (range.orMinusOne && number == -1)))
+        return std::nullopt;
+    return Taking(Takes::Result, range.min, range.max, range.orMinusOne);
+}
+
 } // namespace
 
 CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
@@ -339,16 +377,32 @@ CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
     for (size_t i = 0; i < table.size() && i < taken.values.size(); ++i) {
         const FieldSpec& spec = table[i];
         const std::optional<std::string>& value = taken.values[i];
-        if (!spec.rule || !value) continue;
-        if (NoDoubleHolds(*value)) return ConversionFailed(spec.line, *value, spec.numeric == Numeric::Whole);
+        if (!value) continue;
+        if (spec.rule && NoDoubleHolds(*value))
+            return ConversionFailed(spec.line, *value, spec.numeric == Numeric::Whole);
         if (spec.line < firstLine) continue;
-        // A text that is no number is no matter of range: the reader that
-        // converts the field refuses it, the comparison shows it as it is.
-        long double number = 0;
-        if (!platform::TryStrToFloat(*value, number) || WithinRange(*spec.rule, number)) continue;
-        if (*spec.rule == InputField::P15Flow && FollowsFromFlow(taken, spec.mov, number)) continue;
-        const InputRule& rule = Rule(*spec.rule);
-        r.findings.outOfRange.push_back({i, spec.line, *value, *spec.rule, rule.min, rule.max});
+        std::optional<UntakenValue> untaken;
+        if (spec.rule) {
+            // A text that is no number is no matter of range: the reader that
+            // converts the field refuses it, the comparison shows it as it is.
+            long double number = 0;
+            if (!platform::TryStrToFloat(*value, number)) continue;
+            if (*spec.rule == InputField::P15Flow && FollowsFromFlow(taken, spec.mov, number)) continue;
+            untaken = UntakenInput(spec, *value, number);
+        } else if (spec.kind == FieldKind::Index) {
+            // The writer gives the item index as 0 or 1, and the list offers
+            // no other.
+            if (*value != "0" && *value != "1") untaken = Taking(Takes::Code, 0, 1);
+        } else if (spec.result) {
+            // Empty, or marked empty: a case not calculated.
+            if (TrimBlanks(*value).empty() || (spec.form == FileForm::EmptyMark && *value == "???")) continue;
+            untaken = UntakenResult(*spec.result, *value);
+        }
+        if (!untaken) continue;
+        untaken->field = i;
+        untaken->line = spec.line;
+        untaken->value = *value;
+        r.findings.untaken.push_back(std::move(*untaken));
     }
     if (taken.fileLines < kEnglishCaseLines) {
         r.findings.endsAtLine = taken.fileLines;
@@ -457,10 +511,11 @@ struct ReaderTexts {
     const char* notTypeCode;
     const char* notCaseName;
     const char* caption;
-    // The findings: outOfRangeHead, then per value lineBefore, the line,
-    // lineAfter, the field's name, nameAfter, the value, rangeBefore, the
-    // least value, rangeTo, the largest, rangeAfter.
-    const char* outOfRangeHead;
+    // The findings: untakenHead, then per value lineBefore, the line,
+    // lineAfter, the field's name, nameAfter, the value, then what the field
+    // takes (TakenText): rangeBefore, the least value, rangeTo, the largest,
+    // rangeAfter.
+    const char* untakenHead;
     const char* lineAfter;
     const char* nameAfter;
     const char* rangeBefore;
@@ -500,7 +555,7 @@ const ReaderTexts kChineseTexts{
     .notTypeCode = "' 不是分析型態代碼（1、2 或 3）",
     .notCaseName = "檔名不是以 .WEA 結尾，不是案例檔。",
     .caption = "錯誤訊息視窗",
-    .outOfRangeHead = "下列數值超出欄位接受的範圍：",
+    .untakenHead = "下列數值不是欄位接受的值：",
     .lineAfter = " 行 ",
     .nameAfter = "：",
     .rangeBefore = "（接受範圍 ",
@@ -540,7 +595,7 @@ const ReaderTexts kEnglishTexts{
     .notTypeCode = "' is not a weaving type code (1, 2 or 3)",
     .notCaseName = "Its name does not end in \".WEA\": it is no case file.",
     .caption = "ERROR",
-    .outOfRangeHead = "These values lie outside the range their fields accept:",
+    .untakenHead = "These values are not what their fields accept:",
     .lineAfter = ", ",
     .nameAfter = ": ",
     .rangeBefore = " (accepted: ",
@@ -555,6 +610,57 @@ const ReaderTexts kEnglishTexts{
 };
 
 const ReaderTexts& TextsOf(Edition edition) { return edition == Edition::Chinese ? kChineseTexts : kEnglishTexts; }
+
+// What a field takes, in the findings: rangeBefore, then wholeBefore, the
+// least value, rangeTo, the largest, wholeAfter (whole numbers); codeBefore,
+// the one code, codeOr, the other (drop-down lists); orMinusOne (results
+// that a table marks -1); the fault of a value within the range; rangeAfter.
+struct TakesTexts {
+    const char* wholeBefore;
+    const char* wholeAfter;
+    const char* codeBefore;
+    const char* codeOr;
+    const char* orMinusOne;
+    const char* noSign;
+    const char* noExponent;
+};
+
+const TakesTexts kChineseTakes{
+    .wholeBefore = "",
+    .wholeAfter = " 的整數",
+    .codeBefore = "（接受 ",
+    .codeOr = " 或 ",
+    .orMinusOne = "，或 -1",
+    .noSign = "，不帶正負號",
+    .noExponent = "，不用指數寫法",
+};
+
+const TakesTexts kEnglishTakes{
+    .wholeBefore = "whole numbers ",
+    .wholeAfter = "",
+    .codeBefore = " (accepted: ",
+    .codeOr = " or ",
+    .orMinusOne = ", or -1",
+    .noSign = ", without a sign",
+    .noExponent = ", without an exponent",
+};
+
+// " (accepted: whole numbers 2 to 6, without a sign)", "（接受 0 或 1）".
+std::string TakenText(const UntakenValue& v, Edition edition)
+{
+    const ReaderTexts& t = TextsOf(edition);
+    const TakesTexts& k = edition == Edition::Chinese ? kChineseTakes : kEnglishTakes;
+    const std::string least = platform::FormatG(v.min, 6);
+    const std::string largest = platform::FormatG(v.max, 6);
+    if (v.takes == Takes::Code) return k.codeBefore + least + k.codeOr + largest + t.rangeAfter;
+    const bool whole = v.takes == Takes::WholeNumber;
+    std::string text = t.rangeBefore + std::string(whole ? k.wholeBefore : "") + least + t.rangeTo + largest +
+                       (whole ? k.wholeAfter : "");
+    if (v.orMinusOne) text += k.orMinusOne;
+    if (v.fault == FormFault::Sign) text += k.noSign;
+    if (v.fault == FormFault::Exponent) text += k.noExponent;
+    return text + t.rangeAfter;
+}
 
 // The names of the missing fields, a group per key: its name alone when the
 // file lacks all of it, else the rows (of a grid) and movements it lacks.
@@ -672,12 +778,11 @@ std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition
     const ReaderTexts& t = TextsOf(edition);
     const std::vector<FieldSpec>& table = CaseFieldTable();
     std::string text;
-    if (!findings.outOfRange.empty()) {
-        text += t.outOfRangeHead;
-        for (const OutOfRangeValue& v : findings.outOfRange) {
+    if (!findings.untaken.empty()) {
+        text += t.untakenHead;
+        for (const UntakenValue& v : findings.untaken) {
             text += std::string("\n") + t.lineBefore + std::to_string(v.line) + t.lineAfter +
-                    FieldName(table[v.field], edition) + t.nameAfter + ShownValue(v.value) + t.rangeBefore +
-                    platform::FormatG(v.min, 6) + t.rangeTo + platform::FormatG(v.max, 6) + t.rangeAfter;
+                    FieldName(table[v.field], edition) + t.nameAfter + ShownValue(v.value) + TakenText(v, edition);
         }
     }
     if (findings.endsAtLine > 0) {

@@ -17,21 +17,41 @@
 
 namespace weave {
 
-// A value of a case file that its field would refuse when typed: a number
-// outside the range of the field's input rule. The case is read with it as
-// it stands, and the user is told.
-struct OutOfRangeValue {
+// What a value must be for its field, as the findings name it.
+enum class Takes {
+    Number,      // a decimal input: a number from min to max
+    WholeNumber, // a whole-number input: a whole number from min to max
+    Code,        // a drop-down list's item: the code min or max (0 or 1)
+    Result,      // a shown result: a number from min to max, or -1 where orMinusOne
+};
+
+// Why a value within its field's range is still not what the field takes.
+enum class FormFault {
+    None,
+    Sign,     // a sign the field does not take ("+4")
+    Exponent, // a number written with an exponent ("9e-1")
+};
+
+// A value of a case file that its field would refuse when typed, or that the
+// calculation cannot give a result field: outside the field's range, written
+// as no typed value is (a sign, a fraction in a whole-number field, an
+// exponent), a code the drop-down list does not offer, a result that is no
+// number ("nan") or none the calculation gives ("1e308", fw -7). The case
+// is read with it as it stands, and the user is told.
+struct UntakenValue {
     size_t field = 0;  // index into CaseFieldTable()
     int line = 0;      // the file's line (1-based)
     std::string value; // as the file holds it
-    InputField rule = InputField::Flow;
-    double min = 0; // the range the field accepts, both bounds included
+    Takes takes = Takes::Number;
+    double min = 0; // the range the field takes, both bounds included
     double max = 0;
+    bool orMinusOne = false;           // Result: -1 stands too
+    FormFault fault = FormFault::None; // a value within the range: why it is told
 };
 
 // What a read that was not refused still tells the user.
 struct CaseFindings {
-    std::vector<OutOfRangeValue> outOfRange; // in file order
+    std::vector<UntakenValue> untaken; // in file order
     // A file that ends before line 40, the last line both programs write:
     // the line it ends at (else 0), and the fields of the lines the reader
     // takes that the file does not give, in file order (indices into
@@ -39,7 +59,7 @@ struct CaseFindings {
     int endsAtLine = 0;
     std::vector<size_t> missing;
 
-    bool Any() const { return !outOfRange.empty() || endsAtLine > 0; }
+    bool Any() const { return !untaken.empty() || endsAtLine > 0; }
 };
 
 enum class CaseReadError {
@@ -137,8 +157,10 @@ bool NoDoubleHolds(std::string_view text);
 // Both readers' checks of the values taken. Refused: the first value of a
 // field with an input rule that is a number no double holds (Conversion,
 // with its line and value). Otherwise the findings of the lines from
-// firstLine on: values outside their field's range, and for a file that ends
-// before line 40 where it ends and which of these lines' values it lacks.
+// firstLine on: values their fields do not take (UntakenValue), and for a
+// file that ends before line 40 where it ends and which of these lines'
+// values it lacks. An input that is no number is left to the reader that
+// converts it; an empty value, and "???" where it marks one, is no finding.
 // A flow rate q that follows from the same movement's Q and PHF, as the
 // window computes it, is the window's own value and never a finding.
 CaseReadResult CheckFileValues(const FileValues& taken, int firstLine);
@@ -169,8 +191,8 @@ const char* CaseReadCaption(Edition edition);
 enum class CaseReader { Analysis, Comparison };
 
 // The one warning box (after the warning beep) that tells the findings of a
-// read, in the edition's words: each value outside its field's range with
-// its line, value and accepted range; where a short file ends and which
+// read, in the edition's words: each value its field does not take with its
+// line, value and what the field takes; where a short file ends and which
 // values it lacks. nullopt when there is nothing to tell.
 std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition, CaseReader reader);
 

@@ -269,6 +269,8 @@ bool WithinRange(InputField field, long double value)
     return value >= static_cast<ld>(r.min) && value <= static_cast<ld>(r.max);
 }
 
+bool TypedCharacters(InputField field, std::string_view text) { return AllowedCharacters(text, Rule(field).chars); }
+
 std::optional<int> UpDownPosition(std::string_view text, int scale)
 {
     if (scale < 1) return std::nullopt;

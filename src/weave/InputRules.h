@@ -180,6 +180,10 @@ CheckOutcome CheckInput(InputField field, std::string_view text, Edition edition
 // extended precision against the double bounds).
 bool WithinRange(InputField field, long double value);
 
+// Whether a text holds only the characters the field takes typed: digits, a
+// decimal field's one ".", the grade's leading "-"; no "+", exponent or blank.
+bool TypedCharacters(InputField field, std::string_view text);
+
 // The up-down position that stands for a number text: ⌈value × scale⌉ taken
 // from the decimal digits (no binary rounding: "0.55" gives 55). nullopt for
 // a text that is no number.

@@ -55,7 +55,7 @@ TableError CellFault(CellRule rule, float v, float before)
     case Cell::Any:
         return TableError::None;
     case Cell::Fw:
-        return v > 0 && v <= 2 ? TableError::None : TableError::NotFw;
+        return v > 0 && v <= kMaxFw ? TableError::None : TableError::NotFw;
     case Cell::Pce:
         return v >= 1 ? TableError::None : TableError::NotPce;
     case Cell::Width:

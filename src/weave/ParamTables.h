@@ -11,6 +11,9 @@
 
 namespace weave {
 
+// The largest factor an fw table's cell may hold (each is above 0).
+constexpr float kMaxFw = 2.0f;
+
 struct FwTable {
     // Row 0: width breakpoints (cols 1-4 one side, 5-8 both sides).
     // Rows 1-7: two lanes, rows 8-14: three or more; col 0 the clearance.

@@ -222,16 +222,28 @@ TEST_P(OpenCaseTest, RefusedFilesOpenNoWindowAndChangeNothing)
 }
 
 // A case holding values no field accepts opens as it stands, unchanged, and
-// one warning box names each with line, value and range; a file cut short
-// opens with a new window's values for what it lacks, and the box says
+// one warning box names each with line, value and what the field takes: a
+// value outside its range, a code the list does not offer, a sign, a
+// fraction in a whole-number field, a result that is no number. A file cut
+// short opens with a new window's values for what it lacks, and the box says
 // where it ends and what kept those values.
 TEST_P(OpenCaseTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
 {
     const QByteArray golden = QByteArray::fromStdString(FileBytes(CopyGolden(QStringLiteral("g.WEA"))));
-    QList<QByteArray> lines = golden.split('\n');
+    const QList<QByteArray> goldenLines = golden.split('\n');
+    QList<QByteArray> lines = goldenLines;
     lines[11] = "99  500\r";
     lines[18] = "0.9  5  0.9  0.9\r";
     const QString outside = Write(QStringLiteral("outside.WEA"), lines.join('\n'));
+    lines = goldenLines;
+    lines[13] = "7\r";
+    lines[14] = "-1\r";
+    const QString codes = Write(QStringLiteral("codes.WEA"), lines.join('\n'));
+    lines = goldenLines;
+    lines[11] = "+4  500\r";
+    lines[17] = "2100.7" + lines[17].mid(lines[17].indexOf("  "));
+    lines[33] = "nan\r";
+    const QString forms = Write(QStringLiteral("forms.WEA"), lines.join('\n'));
     const qsizetype line18 = golden.indexOf(chinese() ? "1800  1500" : "900  700");
     ASSERT_GT(line18, 0);
     const QString cut = Write(QStringLiteral("cut.WEA"), golden.left(line18 + (chinese() ? 8 : 7)));
@@ -240,12 +252,27 @@ TEST_P(OpenCaseTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
         QString path;
         QString text;
     } cases[] = {
-        {outside, chinese() ? QStringLiteral("下列數值超出欄位接受的範圍：\n"
-                                             "第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）\n"
+        {outside, chinese() ? QStringLiteral("下列數值不是欄位接受的值：\n"
+                                             "第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6 的整數）\n"
                                              "第 19 行 尖峰小時係數(PHF) B-D：5（接受範圍 0.25 ～ 1）")
-                            : QStringLiteral("These values lie outside the range their fields accept:\n"
-                                             "Line 12, No. of Lanes(N): 99 (accepted: 2 to 6)\n"
+                            : QStringLiteral("These values are not what their fields accept:\n"
+                                             "Line 12, No. of Lanes(N): 99 (accepted: whole numbers 2 to 6)\n"
                                              "Line 19, Peak Hour Factor(PHF) B-D: 5 (accepted: 0.25 to 1)")},
+        {codes, chinese() ? QStringLiteral("下列數值不是欄位接受的值：\n"
+                                           "第 14 行 障礙物：7（接受 0 或 1）\n"
+                                           "第 15 行 地形：-1（接受 0 或 1）")
+                          : QStringLiteral("These values are not what their fields accept:\n"
+                                           "Line 14, Barrier: 7 (accepted: 0 or 1)\n"
+                                           "Line 15, Terrain: -1 (accepted: 0 or 1)")},
+        {forms,
+         chinese() ? QStringLiteral("下列數值不是欄位接受的值：\n"
+                                    "第 12 行 單向車道數(N)：+4（接受範圍 2 ～ 6 的整數，不帶正負號）\n"
+                                    "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）\n"
+                                    "第 34 行 交織車流密度：nan（接受範圍 0 ～ 3.40282e+38）")
+                   : QStringLiteral("These values are not what their fields accept:\n"
+                                    "Line 12, No. of Lanes(N): +4 (accepted: whole numbers 2 to 6, without a sign)\n"
+                                    "Line 18, Peak Hour Flow Rate(Q) A-C: 2100.7 (accepted: whole numbers 0 to 99999)\n"
+                                    "Line 34, Weaving Flow Density: nan (accepted: 0 to 3.40282e+38)")},
         {cut, chinese()
                   ? QStringLiteral("檔案在第 18 行就結束了。\n下列數值不在檔案中，保留新案例的值：\n"
                                    "尖峰小時流率(Q) A-D、B-C；尖峰小時係數(PHF)；")
@@ -276,6 +303,15 @@ TEST_P(OpenCaseTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
     ASSERT_NE(outsideWindow, nullptr);
     EXPECT_EQ(outsideWindow->edt_nlan->text(), QStringLiteral("99"));
     EXPECT_EQ(outsideWindow->edt_PHF[1]->text(), QStringLiteral("5"));
+    auto* codesWindow = qobject_cast<TChiForm*>(Main().MdiArea->subWindowList().at(1)->widget());
+    ASSERT_NE(codesWindow, nullptr);
+    EXPECT_EQ(codesWindow->cbo_obs->currentIndex(), -1);
+    EXPECT_EQ(codesWindow->cbo_terr->currentIndex(), -1);
+    auto* formsWindow = qobject_cast<TChiForm*>(Main().MdiArea->subWindowList().at(2)->widget());
+    ASSERT_NE(formsWindow, nullptr);
+    EXPECT_EQ(formsWindow->edt_nlan->text(), QStringLiteral("+4"));
+    EXPECT_EQ(formsWindow->edt_flow[0]->text(), QStringLiteral("2100.7"));
+    EXPECT_EQ(formsWindow->lab_wden->text(), QStringLiteral("nan"));
     TChiForm* cutWindow = Current();
     EXPECT_EQ(cutWindow->edt_flow[0]->text(), chinese() ? QStringLiteral("1800") : QStringLiteral("900"));
     EXPECT_EQ(cutWindow->edt_flow[2]->text(), QStringLiteral("0"));

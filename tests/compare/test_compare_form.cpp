@@ -338,7 +338,8 @@ TEST_F(CompareFormTest, EditsShowOnlyWhatWasRead)
 }
 
 // A case holding values no field accepts is read into its column as it
-// stands, and one warning box names each with line, value and range; a file
+// stands, and one warning box names each with line, value and what the
+// field takes (a range, a whole number, a code, a result's range); a file
 // cut short is read as far as it goes and the box says where it ends; a
 // number no double holds refuses the file, naming its line and value. Each
 // box names its file first, so that with three cases the user knows which
@@ -362,6 +363,11 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
     huge.replace("1800  1500", "1e309  1500");
     QByteArray nul = caseA;
     nul.replace("1800  1500", QByteArray("1800\0  1500", 11));
+    QByteArray codes = caseA;
+    codes.replace("\r\n3.5  1.0\r\n0\r\n0\r\n", "\r\n3.5  1.0\r\n7\r\n-1\r\n");
+    QByteArray forms = caseA;
+    forms.replace("1800  1500", "2100.7  1500").replace("\r\n99.9\r\n", "\r\n1e308\r\n").replace("0.93333", "-7");
+    ASSERT_NE(codes, caseA);
 
     const struct {
         const char* what;
@@ -370,8 +376,17 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
         bool read;
         QString text; // the box's text after the path and a line end (a refusal: all of it)
     } cases[] = {
+        // Codes the report would show as "雙邊" and "坡度路段".
+        {"obstacle 7, terrain -1", write("codes.WEA", codes), 1, true,
+         QStringLiteral(
+             "下列數值不是欄位接受的值：\n第 14 行 障礙物：7（接受 0 或 1）\n第 15 行 地形：-1（接受 0 或 1）")},
+        {"a fraction and results no calculation gives", write("forms.WEA", forms), 2, true,
+         QStringLiteral("下列數值不是欄位接受的值：\n"
+                        "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）\n"
+                        "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.40282e+38）\n"
+                        "第 41 行 橫向淨距調整因素(fw)：-7（接受範圍 0 ～ 2，或 -1）")},
         {"lanes 99", write("lanes.WEA", lanes), 1, true,
-         QStringLiteral("下列數值超出欄位接受的範圍：\n第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）")},
+         QStringLiteral("下列數值不是欄位接受的值：\n第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6 的整數）")},
         {"cut in line 18", write("cut.WEA", caseA.left(line18 + 8)), 2, true,
          QStringLiteral("檔案在第 18 行就結束了。\n下列數值不在檔案中，比較時留空：\n尖峰小時流率(Q) A-D、B-C；")},
         {"NUL byte", write("nul.WEA", nul), 3, false,

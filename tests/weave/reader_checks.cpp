@@ -38,12 +38,13 @@ std::string CheckCaseFile(std::string_view bytes, Edition edition)
         return {};
     }
     if (first.newAnaType < 0 || first.newAnaType > 2) return "type code out of range";
-    // What is told names values the reader took as they stand, of fields
-    // with an input rule, and a box tells it exactly when there is any.
-    for (const OutOfRangeValue& v : first.findings.outOfRange) {
+    // What is told names values the reader took as they stand (a code as an
+    // item index), and a box tells it exactly when there is any.
+    for (const UntakenValue& v : first.findings.untaken) {
         const FieldSpec& spec = CaseFieldTable()[v.field];
-        if (!spec.rule || *spec.rule != v.rule || spec.line != v.line) return "a finding of another field";
-        if (FieldText(first.fields, spec) != v.value) return "a finding's value is not the one read";
+        if (spec.line != v.line) return "a finding of another field";
+        if (spec.kind != FieldKind::Index && FieldText(first.fields, spec) != v.value)
+            return "a finding's value is not the one read";
     }
     if (CaseFindingsBox(first.findings, edition, CaseReader::Analysis).has_value() != first.findings.Any())
         return "findings without a box, or a box without findings";

@@ -12,13 +12,16 @@
 #include "weave/Compare.h"
 #include "weave/FormTexts.h"
 #include "weave/ShownValue.h"
+#include "weave/Weaving.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,14 +311,18 @@ size_t FieldIndex(const char* key, int cls = -1, int mov = -1)
     return 0;
 }
 
-// Values outside what their fields accept when typed: the case is read as
-// the file holds it and one box names each with line, value and range, in
-// either program's words; the comparison finds the same. A number no double
-// holds refuses the file in both readers. Recommended ranges (the Yes/No
-// questions) and the flow rate q that the window computes itself are no
-// findings.
-TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
+// Values their fields do not take: outside what the field accepts typed,
+// written as no typed value is (a sign, a fraction in a whole-number field,
+// an exponent), a code the drop-down list does not offer, a result that is
+// no number or none the calculation gives. The case is read as the file
+// holds it and one box names each with line, value and what the field
+// takes, in either program's words; the comparison finds the same. A number
+// no double holds refuses the file in both readers. Recommended ranges (the
+// Yes/No questions), the flow rate q that the window computes itself and
+// what the program writes without its tables are no findings.
+TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
 {
+    constexpr double kFloat = FLT_MAX;
     struct Found {
         const char* key;
         int cls, mov;
@@ -333,32 +340,34 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
     } cases[] = {
         {"lanes 99",
          {{12, "99  500"}},
-         {{"nlan", -1, -1, "99", 2, 6, "Line 12, No. of Lanes(N): 99 (accepted: 2 to 6)",
-           "第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6）"}}},
+         {{"nlan", -1, -1, "99", 2, 6, "Line 12, No. of Lanes(N): 99 (accepted: whole numbers 2 to 6)",
+           "第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6 的整數）"}}},
         {"lanes 9",
          {{12, "9  500"}},
-         {{"nlan", -1, -1, "9", 2, 6, "Line 12, No. of Lanes(N): 9 (accepted: 2 to 6)",
-           "第 12 行 單向車道數(N)：9（接受範圍 2 ～ 6）"}}},
+         {{"nlan", -1, -1, "9", 2, 6, "Line 12, No. of Lanes(N): 9 (accepted: whole numbers 2 to 6)",
+           "第 12 行 單向車道數(N)：9（接受範圍 2 ～ 6 的整數）"}}},
         {"lanes -2",
          {{12, "-2  500"}},
-         {{"nlan", -1, -1, "-2", 2, 6, "Line 12, No. of Lanes(N): -2 (accepted: 2 to 6)",
-           "第 12 行 單向車道數(N)：-2（接受範圍 2 ～ 6）"}}},
+         {{"nlan", -1, -1, "-2", 2, 6, "Line 12, No. of Lanes(N): -2 (accepted: whole numbers 2 to 6)",
+           "第 12 行 單向車道數(N)：-2（接受範圍 2 ～ 6 的整數）"}}},
         {"length 999999999",
          {{12, "2  999999999"}},
-         {{"wvlen", -1, -1, "999999999", 1, 800, "Line 12, Weaving Segment Length(L): 999999999 (accepted: 1 to 800)",
-           "第 12 行 交織路段長度：999999999（接受範圍 1 ～ 800）"}}},
+         {{"wvlen", -1, -1, "999999999", 1, 800,
+           "Line 12, Weaving Segment Length(L): 999999999 (accepted: whole numbers 1 to 800)",
+           "第 12 行 交織路段長度：999999999（接受範圍 1 ～ 800 的整數）"}}},
         {"PHF 5",
          {{19, "0.9  5  0.9  0.9"}},
          {{"PHF", -1, 1, "5", 0.25, 1, "Line 19, Peak Hour Factor(PHF) B-D: 5 (accepted: 0.25 to 1)",
            "第 19 行 尖峰小時係數(PHF) B-D：5（接受範圍 0.25 ～ 1）"}}},
         {"share 200",
          {{22, "25  25  200  25"}},
-         {{"percent", 1, 2, "200", 0, 100, "Line 22, % of BUS A-D: 200 (accepted: 0 to 100)",
-           "第 22 行 大客車比例 A-D：200（接受範圍 0 ～ 100）"}}},
+         {{"percent", 1, 2, "200", 0, 100, "Line 22, % of BUS A-D: 200 (accepted: whole numbers 0 to 100)",
+           "第 22 行 大客車比例 A-D：200（接受範圍 0 ～ 100 的整數）"}}},
         {"negative flow",
          {{18, "-100  0  0  0"}},
-         {{"flow", -1, 0, "-100", 0, 99999, "Line 18, Peak Hour Flow Rate(Q) A-C: -100 (accepted: 0 to 99999)",
-           "第 18 行 尖峰小時流率(Q) A-C：-100（接受範圍 0 ～ 99999）"}}},
+         {{"flow", -1, 0, "-100", 0, 99999,
+           "Line 18, Peak Hour Flow Rate(Q) A-C: -100 (accepted: whole numbers 0 to 99999)",
+           "第 18 行 尖峰小時流率(Q) A-C：-100（接受範圍 0 ～ 99999 的整數）"}}},
         {"lane width 0",
          {{13, "0  2.0"}},
          {{"width", -1, -1, "0", 3, 5, "Line 13, Lane Width: 0 (accepted: 3 to 5)",
@@ -367,24 +376,82 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
          {{29, "0.535  0.09  0.535  0.535"}, {16, "7.5  120"}},
          {{"grad", -1, -1, "7.5", 0, 7, "Line 16, Percent Grade: 7.5 (accepted: 0 to 7)",
            "第 16 行 坡度：7.5（接受範圍 0 ～ 7）"},
-          {"limit", -1, -1, "120", 80, 110, "Line 16, Speed Limit: 120 (accepted: 80 to 110)",
-           "第 16 行 行車速限：120（接受範圍 80 ～ 110）"},
+          {"limit", -1, -1, "120", 80, 110, "Line 16, Speed Limit: 120 (accepted: whole numbers 80 to 110)",
+           "第 16 行 行車速限：120（接受範圍 80 ～ 110 的整數）"},
           {"fhv", -1, 1, "0.09", 0.095, 3, "Line 29, Vehicle Type Adj. Factor(fhv) B-D: 0.09 (accepted: 0.095 to 3)",
            "第 29 行 車種調整因素(fhv) B-D：0.09（接受範圍 0.095 ～ 3）"}}},
         {"lanes 9 and PHF 5 in one box",
          {{12, "9  500"}, {19, "0.9  0.9  0.9  5"}},
-         {{"nlan", -1, -1, "9", 2, 6, "Line 12, No. of Lanes(N): 9 (accepted: 2 to 6)",
-           "第 12 行 單向車道數(N)：9（接受範圍 2 ～ 6）"},
+         {{"nlan", -1, -1, "9", 2, 6, "Line 12, No. of Lanes(N): 9 (accepted: whole numbers 2 to 6)",
+           "第 12 行 單向車道數(N)：9（接受範圍 2 ～ 6 的整數）"},
           {"PHF", -1, 3, "5", 0.25, 1, "Line 19, Peak Hour Factor(PHF) B-C: 5 (accepted: 0.25 to 1)",
            "第 19 行 尖峰小時係數(PHF) B-C：5（接受範圍 0.25 ～ 1）"}}},
         {"q typed beyond its range",
          {{20, "100000  0  0  0"}},
-         {{"p15flow", -1, 0, "100000", 0, 99999, "Line 20, Peak 15-min Flow Rate(q) A-C: 100000 (accepted: 0 to 99999)",
-           "第 20 行 尖峰15分鐘流率(q) A-C：100000（接受範圍 0 ～ 99999）"}}},
+         {{"p15flow", -1, 0, "100000", 0, 99999,
+           "Line 20, Peak 15-min Flow Rate(q) A-C: 100000 (accepted: whole numbers 0 to 99999)",
+           "第 20 行 尖峰15分鐘流率(q) A-C：100000（接受範圍 0 ～ 99999 的整數）"}}},
+        {"obstacle 7 and terrain -1",
+         {{14, "7"}, {15, "-1"}},
+         {{"obs", -1, -1, "7", 0, 1, "Line 14, Barrier: 7 (accepted: 0 or 1)", "第 14 行 障礙物：7（接受 0 或 1）"},
+          {"terr", -1, -1, "-1", 0, 1, "Line 15, Terrain: -1 (accepted: 0 or 1)", "第 15 行 地形：-1（接受 0 或 1）"}}},
+        {"a fraction in a whole-number field",
+         {{18, "2100.7  0  0  0"}},
+         {{"flow", -1, 0, "2100.7", 0, 99999,
+           "Line 18, Peak Hour Flow Rate(Q) A-C: 2100.7 (accepted: whole numbers 0 to 99999)",
+           "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）"}}},
+        {"signs",
+         {{12, "+4  +600"}, {16, "+3  90"}, {18, "+2100  -0  0  0"}},
+         {{"nlan", -1, -1, "+4", 2, 6, "Line 12, No. of Lanes(N): +4 (accepted: whole numbers 2 to 6, without a sign)",
+           "第 12 行 單向車道數(N)：+4（接受範圍 2 ～ 6 的整數，不帶正負號）"},
+          {"wvlen", -1, -1, "+600", 1, 800,
+           "Line 12, Weaving Segment Length(L): +600 (accepted: whole numbers 1 to 800, without a sign)",
+           "第 12 行 交織路段長度：+600（接受範圍 1 ～ 800 的整數，不帶正負號）"},
+          {"grad", -1, -1, "+3", 0, 7, "Line 16, Percent Grade: +3 (accepted: 0 to 7, without a sign)",
+           "第 16 行 坡度：+3（接受範圍 0 ～ 7，不帶正負號）"},
+          {"flow", -1, 0, "+2100", 0, 99999,
+           "Line 18, Peak Hour Flow Rate(Q) A-C: +2100 (accepted: whole numbers 0 to 99999, without a sign)",
+           "第 18 行 尖峰小時流率(Q) A-C：+2100（接受範圍 0 ～ 99999 的整數，不帶正負號）"},
+          {"flow", -1, 1, "-0", 0, 99999,
+           "Line 18, Peak Hour Flow Rate(Q) B-D: -0 (accepted: whole numbers 0 to 99999, without a sign)",
+           "第 18 行 尖峰小時流率(Q) B-D：-0（接受範圍 0 ～ 99999 的整數，不帶正負號）"}}},
+        {"an exponent",
+         {{19, "9e-1  0.9  0.9  0.9"}},
+         {{"PHF", -1, 0, "9e-1", 0.25, 1,
+           "Line 19, Peak Hour Factor(PHF) A-C: 9e-1 (accepted: 0.25 to 1, without an exponent)",
+           "第 19 行 尖峰小時係數(PHF) A-C：9e-1（接受範圍 0.25 ～ 1，不用指數寫法）"}}},
+        // fw is Pellworth's line 41, which enPellworth does not read.
+        {"results no calculation gives",
+         {{25, "1  1  1  nan"}, {30, "1e39  0  0  0"}, {34, "nan"}, {35, "1e308"}, {38, "-5"}, {41, "-7"}},
+         {{"pcu", 0, 3, "nan", 0, kFloat, "Line 25, PCE of CAR B-C: nan (accepted: 0 to 3.40282e+38, or -1)",
+           "第 25 行 小客車當量值 B-C：nan（接受範圍 0 ～ 3.40282e+38，或 -1）"},
+          {"eqflow", -1, 0, "1e39", -kFloat, kFloat,
+           "Line 30, Peak 15-min Equ. Passenger Car Flow Rate(V) A-C: 1e39 (accepted: -3.40282e+38 to 3.40282e+38)",
+           "第 30 行 尖峰15分鐘單方向對等流率(V) A-C：1e39（接受範圍 -3.40282e+38 ～ 3.40282e+38）"},
+          {"wden", -1, -1, "nan", 0, kFloat, "Line 34, Weaving Flow Density: nan (accepted: 0 to 3.40282e+38)",
+           "第 34 行 交織車流密度：nan（接受範圍 0 ～ 3.40282e+38）"},
+          {"nwden", -1, -1, "1e308", 0, kFloat, "Line 35, Non-Weaving Flow Density: 1e308 (accepted: 0 to 3.40282e+38)",
+           "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.40282e+38）"},
+          {"awavs", -1, -1, "-5", 0, kFloat, "Line 38, Avg. Travel Speed(S): -5 (accepted: 0 to 3.40282e+38)",
+           "第 38 行 平均行車速率(S)：-5（接受範圍 0 ～ 3.40282e+38）"},
+          {"fw", -1, -1, "-7", 0, 2, "", "第 41 行 橫向淨距調整因素(fw)：-7（接受範圍 0 ～ 2，或 -1）"}}},
         // What the fields take after their questions, and the q the window
-        // computes from Q 99999 and PHF 0.25, or after PHF went back to 0.9.
-        {"recommended ranges and computed q",
-         {{12, "2  790"}, {18, "99999  99999  0  0"}, {19, "0.25  0.9  0.9  0.9"}, {20, "399996  111110  0  0"}},
+        // computes from Q 99999 and PHF 0.25, or after PHF went back to 0.9;
+        // the grade typed as -0; what a window writes without its tables:
+        // fw and passenger-car equivalents of -1 or 0, V divided by fw -1.
+        {"what the program writes",
+         {{12, "2  790"},
+          {18, "99999  99999  0  0"},
+          {19, "0.25  0.9  0.9  0.9"},
+          {20, "399996  111110  0  0"},
+          {14, "1"},
+          {15, "1"},
+          {16, "-0  110"},
+          {17, "115 "},
+          {26, "-1  0  1.5  1"},
+          {30, "-1112  0  0  0"},
+          {34, "???"},
+          {41, "-1"}},
          {}},
         {"huge flow", {{18, "1e309  0  0  0"}}, {}, 18, "1e309"},
         {"huge q", {{20, "0  0  -1e309  0"}}, {}, 20, "-1e309"},
@@ -410,14 +477,18 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
                 continue;
             }
             ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
-            ASSERT_EQ(r.findings.outOfRange.size(), c.found.size());
+            // enPellworth reads no line after 40.
+            std::vector<Found> found;
+            for (const Found& f : c.found)
+                if (edition == Edition::Chinese || CaseFieldTable()[FieldIndex(f.key, f.cls, f.mov)].englishFile)
+                    found.push_back(f);
+            ASSERT_EQ(r.findings.untaken.size(), found.size());
             EXPECT_EQ(r.findings.endsAtLine, 0);
-            std::string expected = edition == Edition::English
-                                       ? "These values lie outside the range their fields accept:"
-                                       : "下列數值超出欄位接受的範圍：";
-            for (size_t k = 0; k < c.found.size(); ++k) {
-                const Found& f = c.found[k];
-                const OutOfRangeValue& got = r.findings.outOfRange[k];
+            std::string expected = edition == Edition::English ? "These values are not what their fields accept:"
+                                                               : "下列數值不是欄位接受的值：";
+            for (size_t k = 0; k < found.size(); ++k) {
+                const Found& f = found[k];
+                const UntakenValue& got = r.findings.untaken[k];
                 EXPECT_EQ(got.field, FieldIndex(f.key, f.cls, f.mov));
                 EXPECT_EQ(got.line, CaseFieldTable()[got.field].line);
                 EXPECT_EQ(got.value, f.value);
@@ -425,11 +496,18 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
                 EXPECT_EQ(got.max, f.max);
                 expected += std::string("\n") + (edition == Edition::English ? f.en : f.zh);
             }
-            // The case is read with the values as they stand.
-            for (const Found& f : c.found)
-                EXPECT_EQ(FieldText(r.fields, CaseFieldTable()[FieldIndex(f.key, f.cls, f.mov)]), f.value);
+            // The case is read with the values as they stand; a code the
+            // list does not offer selects nothing.
+            for (const Found& f : found) {
+                const FieldSpec& spec = CaseFieldTable()[FieldIndex(f.key, f.cls, f.mov)];
+                if (spec.kind == FieldKind::Index) {
+                    EXPECT_EQ(FieldNumber(r.fields, spec), -1);
+                } else {
+                    EXPECT_EQ(FieldText(r.fields, spec), f.value);
+                }
+            }
             const std::optional<Box> box = CaseFindingsBox(r.findings, edition, CaseReader::Analysis);
-            ASSERT_EQ(box.has_value(), !c.found.empty());
+            ASSERT_EQ(box.has_value(), !found.empty());
             if (!box) continue;
             EXPECT_EQ(box->text, expected);
             EXPECT_EQ(box->caption, edition == Edition::English ? "Warning" : "警告訊息視窗");
@@ -449,7 +527,7 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
         }
         ASSERT_TRUE(comparison);
         EXPECT_EQ(compared.CaseAnaType[0], 1);
-        ASSERT_EQ(comparison.findings.outOfRange.size(), c.found.size());
+        ASSERT_EQ(comparison.findings.untaken.size(), c.found.size());
         const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
         EXPECT_EQ(box.has_value(), !c.found.empty());
         const CaseReadResult window = ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese));
@@ -459,6 +537,19 @@ TEST(CaseValueChecks, ValuesOutsideTheFieldsRangesAreFoundAndHugeNumbersRefused)
     };
     for (const auto& c : cases)
         check(c);
+
+    // A code that is no number: the window refuses it, the comparison, which
+    // would show it as "雙邊", tells it.
+    std::vector<std::string> lines = FreshLines();
+    lines[13] = "x";
+    EXPECT_EQ(ParseCaseLines(lines, Edition::Chinese, Start(Edition::Chinese)).line, 14);
+    CompareValues compared;
+    const CaseReadResult comparison =
+        ReadCompareCase(compared, 0, tmp.Put("x.WEA", platform::ToAnsi(Join(lines, "\r\n"))));
+    ASSERT_TRUE(comparison);
+    const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "下列數值不是欄位接受的值：\n第 14 行 障礙物：x（接受 0 或 1）");
 }
 
 // A file that ends before line 40 is read as far as it goes and told: where
@@ -546,7 +637,7 @@ TEST(CaseValueChecks, FilesCutShortAreTold)
             }
             ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
             EXPECT_EQ(r.findings.endsAtLine, c.endsAt);
-            EXPECT_TRUE(r.findings.outOfRange.empty());
+            EXPECT_TRUE(r.findings.untaken.empty());
             // What the file lacks keeps the start values, and just that is named.
             for (size_t i = 0; i < r.present.size(); ++i) {
                 const FieldSpec& spec = CaseFieldTable()[i];
@@ -609,6 +700,74 @@ TEST(CaseValueChecks, GoldenCasesOpenWithoutAWord)
             ASSERT_TRUE(r) << CaseReadMessage(r, edition, path);
             EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
         }
+    }
+}
+
+// Cases as the programs write them, from inputs each field takes typed or
+// from its up-down, calculated with the shipped tables or with none (a
+// window told its tables are missing computes fw, the passenger-car
+// equivalents and V from empty tables), are read without a finding by both
+// programs' windows and by the comparison.
+TEST(CaseValueChecks, WhatTheProgramsWriteOpensWithoutAWord)
+{
+    FwTable shippedFw;
+    PcuTable shippedPcu;
+    ASSERT_TRUE(LoadFwTable(std::string(PELLWORTH_DATA_DIR) + "/WEAfw.ini", shippedFw));
+    ASSERT_TRUE(LoadPcuTable(std::string(PELLWORTH_DATA_DIR) + "/WEApcu.ini", shippedPcu));
+    std::mt19937 random(20240305);
+    auto pick = [&random](int least, int largest) { return std::uniform_int_distribution(least, largest)(random); };
+    auto whole = [&pick](int least, int largest) { return std::to_string(pick(least, largest)); };
+    // A decimal of position / scale, typed or as its up-down writes it.
+    auto decimal = [&](InputField field, int scale, int least, int largest) {
+        const int position = pick(least, largest);
+        if (Rule(field).upDown && pick(0, 1) == 0) return UpDownClick(field, position, Edition::Chinese).text;
+        std::string digits = std::to_string(position / scale) + "." + std::to_string(position % scale);
+        if (scale == 100 && position % scale < 10) digits.insert(digits.size() - 1, "0");
+        return digits;
+    };
+
+    for (int n = 0; n < 400; ++n) {
+        const Edition edition = n % 2 == 0 ? Edition::Chinese : Edition::English;
+        const bool tables = n % 3 != 0;
+        SCOPED_TRACE("case " + std::to_string(n));
+        CaseFields f = NewCaseFields(edition, "2024/3/5");
+        f.anaType = pick(1, 3);
+        f.nlan = whole(2, 6);
+        f.wvlen = whole(1, 800);
+        f.width = decimal(InputField::Width, 100, 300, 500);
+        f.cross = decimal(InputField::Cross, 10, 0, 50);
+        f.obs = pick(0, 1);
+        f.terr = pick(0, 1);
+        f.grad = f.terr == 0 ? "0.0" : pick(0, 9) == 0 ? "-0" : decimal(InputField::Grade, 10, 0, 70);
+        f.limit = whole(80, 110);
+        f.fsp = FreeFlowSpeedFor(f.limit).fsp;
+        std::array<bool, kMovements> typedFhv{};
+        for (int m = 0; m < kMovements; ++m) {
+            f.PHF[m] = decimal(InputField::PHF, 100, 25, 100);
+            if (pick(0, 1) == 0) {
+                f.flow[m] = whole(0, 99999);
+                f.p15flow[m] = P15FromFlow(f.flow[m], f.PHF[m]).value();
+            } else {
+                f.p15flow[m] = whole(0, 99999);
+                f.flow[m] = FlowFromP15(f.p15flow[m], f.PHF[m]).value();
+            }
+            for (int c = 0; c < kClasses; ++c)
+                f.percent[c][m] = whole(0, 100);
+            // Without the passenger-car table fhv is the user's own.
+            typedFhv[static_cast<size_t>(m)] = !tables || pick(0, 3) == 0;
+            if (typedFhv[static_cast<size_t>(m)]) f.fhv[m] = decimal(InputField::Fhv, 100, 10, 300);
+        }
+        UpdatePceAndFhv(f, tables ? shippedPcu : PcuTable{}, typedFhv);
+        CalculateWeaving(f, tables ? shippedFw : FwTable{}, edition);
+
+        const std::vector<std::string> lines = Lines(CaseFileText(f, edition));
+        const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
+        ASSERT_TRUE(r) << CaseReadMessage(r, edition, "x");
+        EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
+        const CaseReadResult comparison = CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
+        ASSERT_TRUE(comparison);
+        EXPECT_FALSE(comparison.findings.Any())
+            << CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison)->text;
     }
 }
 
