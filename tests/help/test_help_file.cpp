@@ -16,6 +16,7 @@
 #include "platform/testing/FakeServices.h"
 #include "shell/MainTexts.h"
 #include "shell/SttForm.h"
+#include "weave/CaseFileReader.h"
 #include "weave/EditionProfile.h"
 #include "weave/InputRules.h"
 #include "weave/MixBalance.h"
@@ -522,17 +523,22 @@ QStringList CompareWindowTexts()
 TEST_F(HelpFileTest, CommandPagesNameTheCommandsAsTheProgramsShowThem)
 {
     ASSERT_TRUE(chm.IsOpen());
+    // The first line of the reader's message for a file it cannot open.
+    const auto fileMissing = [](Edition e) {
+        const weave::CaseReadResult missing = weave::RefusedCaseFile(weave::CaseRefusal::Missing);
+        return QString::fromStdString(weave::CaseReadMessage(missing, e, "x")).section(QLatin1Char('\n'), 0, 0);
+    };
     const auto fileTexts = [](Edition e) {
         const shell::FileMessages& t = shell::FileTexts(e);
         return QStringList{QString::fromUtf8(t.printFailed), QString::fromUtf8(t.exportFailed),
                            QString::fromUtf8(t.printing), QString::fromUtf8(t.previewing),
                            QString::fromUtf8(t.exporting)};
     };
-    const auto historyTexts = [](Edition e) {
+    const auto historyTexts = [&fileMissing](Edition e) {
         const shell::FileMessages& t = shell::FileTexts(e);
         return QStringList{MenuCaption("FileMenu", e),       MenuCaption("FileOpenItem", e),
                            MenuCaption("FileExitItem", e),   QString::fromUtf8(t.historyUnknown),
-                           QString::fromUtf8(t.fileMissing), QStringLiteral("WEAfile.ini")};
+                           fileMissing(e), QStringLiteral("WEAfile.ini")};
     };
     const auto browserTexts = [](Edition e) {
         QStringList texts{MenuCaption("ViewMenu", e), MenuCaption("ViewBrowser", e), MenuCaption("FileClose", e),
@@ -565,7 +571,7 @@ TEST_F(HelpFileTest, CommandPagesNameTheCommandsAsTheProgramsShowThem)
         {"/en/browser.htm", browserTexts(en)},
         {"/zh/compare.htm", CompareWindowTexts()
                                 << MenuCaption("FileMenu", zh) << MenuCaption("Compare", zh)
-                                << QString::fromUtf8(zhFile.unknownType) << QString::fromUtf8(zhFile.fileMissing)},
+                                << QString::fromUtf8(zhFile.unknownType) << fileMissing(zh)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
