@@ -717,8 +717,8 @@ TEST_F(CompareFormTest, PrintReadsAPathTypedWithoutEnterFirst)
 // be read is told each time and its column left out.
 TEST_F(CompareFormTest, PrintMakesThePageAsCompareWouldAndPrintsIt)
 {
-    const QString missing = QStringLiteral("檔案不存在，無法開啟");
     const QString gone = dir.filePath(QStringLiteral("gone.WEA"));
+    const QString missing = Missing(gone);
     using Columns = std::array<QString, weave::kCompareCases>;
     struct Row {
         const char* what;
