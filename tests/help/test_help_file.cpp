@@ -14,6 +14,7 @@
 #include "analysis/ChildFormTexts.h"
 #include "compare/CompareForm.h"
 #include "platform/HtmlHelp.h"
+#include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
 #include "shell/MainTexts.h"
 #include "shell/SttForm.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -168,6 +170,8 @@ public:
         QTest::keyClicks(edit, QStringLiteral("1111111111"));
         return static_cast<int>(edit->text().size());
     }
+
+    TChiForm& Form() const { return *window_; }
 
 private:
     QTemporaryDir dir_;
@@ -607,6 +611,36 @@ QStringList ParagraphsNaming(const QString& page, const QString& text)
 }
 
 } // namespace
+
+// The print pages tell where the analysis window shows the report they act
+// on, in the words of their program.
+TEST_F(HelpFileTest, PrintPagesPlaceTheReportWhereTheAnalysisWindowShowsIt)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    struct Place {
+        const char* zh;
+        const char* en;
+    };
+    const Place below{"下方", "below"};
+    const Place right{"右側", "on the right"};
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.folder);
+        const AnalysisWindow window(program.edition);
+        TChiForm& form = window.Form();
+        const QWidget* inputs = form.sbox_main;
+        const QWidget* report = form.CppWeb;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inputs->height() > 0 && report->height() > 0; }));
+        const QRect in(inputs->mapTo(&form, QPoint(0, 0)), inputs->size());
+        const QRect shown(report->mapTo(&form, QPoint(0, 0)), report->size());
+        const bool isBelow = shown.top() > in.bottom();
+        ASSERT_NE(isBelow, shown.left() > in.right());
+        const bool english = program.edition == Edition::English;
+        const auto words = [english](const Place& place) { return QString::fromUtf8(english ? place.en : place.zh); };
+        const QString page = Plain(Page(QLatin1String(program.folder) + QStringLiteral("print.htm")));
+        EXPECT_TRUE(page.contains(words(isBelow ? below : right)));
+        EXPECT_FALSE(page.contains(words(isBelow ? right : below)));
+    }
+}
 
 // Print in the comparison window before any comparison: with no case chosen
 // it tells why and prints nothing; with a case it makes the page as compare
