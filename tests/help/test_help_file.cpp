@@ -16,6 +16,7 @@
 #include "platform/HtmlHelp.h"
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
+#include "shell/Main.h"
 #include "shell/MainTexts.h"
 #include "shell/SttForm.h"
 #include "weave/CaseFileReader.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -676,6 +678,40 @@ TEST_F(HelpFileTest, ComparePageSaysWhatPrintDoesBeforeAComparison)
     ASSERT_FALSE(said.isEmpty());
     EXPECT_TRUE(said.contains(told)) << told.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("不做任何事")));
+}
+
+// Pellworth asks about the screen at its start only when the display is not
+// the size it is laid out for: its start page quotes the question and names
+// the one size at which none comes.
+TEST_F(HelpFileTest, StartPageSaysWhenPellworthAsksAboutTheScreen)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    const platform::DisplayMode modes[] = {{800, 600}, {1024, 600}, {1024, 768}, {1280, 768}, {1280, 1024}};
+    std::set<QString> questions;
+    QStringList quiet;
+    for (const platform::DisplayMode& mode : modes) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("current")));
+        platform::testing::FakeServices fakes;
+        fakes.display.mode = mode;
+        fakes.dialogs.answers.push_back(platform::IDNO);
+        TMainForm::Options options;
+        options.edition = Edition::Chinese;
+        options.services = fakes.services();
+        options.currentDir = dir.filePath(QStringLiteral("current"));
+        options.reportFolder = dir.filePath(QStringLiteral("ZEBRO Temp/F_temp"));
+        options.appDataRoot = dir.filePath(QStringLiteral("appdata"));
+        const TMainForm main(options);
+        ASSERT_FALSE(main.InstanceEnded());
+        if (fakes.dialogs.boxes.empty()) quiet << QStringLiteral("%1×%2").arg(mode.width).arg(mode.height);
+        for (const auto& box : fakes.dialogs.boxes)
+            questions.insert(box.text);
+    }
+    ASSERT_EQ(quiet.size(), 1);
+    ASSERT_EQ(questions.size(), 1u);
+    const QString page = Plain(Page(QStringLiteral("/zh/start.htm")));
+    EXPECT_TRUE(page.contains(*questions.begin())) << questions.begin()->toStdString();
+    EXPECT_TRUE(page.contains(quiet.front())) << quiet.front().toStdString();
 }
 
 // Each row of enPellworth's balancing table is what the balancing does:
