@@ -3,8 +3,9 @@
 // language, every range table says what its field takes when the user types
 // into it, the coefficient tables are the calculation's, the topics of both
 // parts stand in contents and index, the pages on the commands name them as
-// the programs show them, and the examples of the pages are what the program
-// gives. Each analysis window tells the viewer its program's language.
+// the programs show them and say what they do, and the examples of the pages
+// are what the program gives. Each analysis window tells the viewer its
+// program's language.
 
 #include "ChmFile.h"
 #include "HelpRecorder.h"
@@ -13,7 +14,9 @@
 #include "analysis/ChildFormTexts.h"
 #include "compare/CompareForm.h"
 #include "platform/HtmlHelp.h"
+#include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
+#include "shell/Main.h"
 #include "shell/MainTexts.h"
 #include "shell/SttForm.h"
 #include "weave/CaseFileReader.h"
@@ -25,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -167,6 +172,8 @@ public:
         QTest::keyClicks(edit, QStringLiteral("1111111111"));
         return static_cast<int>(edit->text().size());
     }
+
+    TChiForm& Form() const { return *window_; }
 
 private:
     QTemporaryDir dir_;
@@ -478,27 +485,37 @@ QStringList StartDialogTexts(Edition edition)
             form.bbtn_ok->text(), form.bbtn_cancel->text()};
 }
 
+// A saved case of weaving type 1, 2 or 3 in the folder, under the name given.
+QString CaseOfType(const QTemporaryDir& dir, const char* name, char type)
+{
+    QFile golden(QStringLiteral(PELLWORTH_GOLDEN_DIR "/compare/cases/caseNew.WEA"));
+    EXPECT_TRUE(golden.open(QIODevice::ReadOnly));
+    QByteArray bytes = golden.readAll();
+    bytes[0] = type;
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+}
+
+TCompareForm::Options CompareOptions(platform::testing::FakeServices& fakes, const QTemporaryDir& dir)
+{
+    TCompareForm::Options options;
+    options.services = fakes.services();
+    options.reportFolder = dir.path();
+    return options;
+}
+
 // What the comparison window shows, and the messages of a comparison without
 // a case and of two cases of different weaving types.
 QStringList CompareWindowTexts()
 {
     QTemporaryDir dir;
-    QFile golden(QStringLiteral(PELLWORTH_GOLDEN_DIR "/compare/cases/caseNew.WEA"));
-    EXPECT_TRUE(golden.open(QIODevice::ReadOnly));
-    QByteArray bytes = golden.readAll();
-    const QString typeA = dir.filePath(QStringLiteral("a.WEA"));
-    const QString typeB = dir.filePath(QStringLiteral("b.WEA"));
-    for (const auto& [path, type] : {std::pair{typeA, '1'}, std::pair{typeB, '2'}}) {
-        bytes[0] = type;
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
+    const QString typeA = CaseOfType(dir, "a.WEA", '1');
+    const QString typeB = CaseOfType(dir, "b.WEA", '2');
     platform::testing::FakeServices fakes;
-    TCompareForm::Options options;
-    options.services = fakes.services();
-    options.reportFolder = dir.path();
-    TCompareForm form(options);
+    TCompareForm form(CompareOptions(fakes, dir));
     QStringList texts;
     for (const QGroupBox* box : form.findChildren<QGroupBox*>())
         texts << box->title();
@@ -582,6 +599,119 @@ TEST_F(HelpFileTest, CommandPagesNameTheCommandsAsTheProgramsShowThem)
             EXPECT_TRUE(page.contains(text)) << text.toStdString();
         }
     }
+}
+
+namespace {
+
+// The plain text of a page's paragraphs that name the text given.
+QStringList ParagraphsNaming(const QString& page, const QString& text)
+{
+    QStringList found;
+    for (const QString& paragraph : page.split(QLatin1Char('\n')))
+        if (paragraph.contains(text)) found << paragraph;
+    return found;
+}
+
+} // namespace
+
+// The print pages tell where the analysis window shows the report they act
+// on, in the words of their program.
+TEST_F(HelpFileTest, PrintPagesPlaceTheReportWhereTheAnalysisWindowShowsIt)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    struct Place {
+        const char* zh;
+        const char* en;
+    };
+    const Place below{"下方", "below"};
+    const Place right{"右側", "on the right"};
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.folder);
+        const AnalysisWindow window(program.edition);
+        TChiForm& form = window.Form();
+        const QWidget* inputs = form.sbox_main;
+        const QWidget* report = form.CppWeb;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inputs->height() > 0 && report->height() > 0; }));
+        const QRect in(inputs->mapTo(&form, QPoint(0, 0)), inputs->size());
+        const QRect shown(report->mapTo(&form, QPoint(0, 0)), report->size());
+        const bool isBelow = shown.top() > in.bottom();
+        ASSERT_NE(isBelow, shown.left() > in.right());
+        const bool english = program.edition == Edition::English;
+        const auto words = [english](const Place& place) { return QString::fromUtf8(english ? place.en : place.zh); };
+        const QString page = Plain(Page(QLatin1String(program.folder) + QStringLiteral("print.htm")));
+        EXPECT_TRUE(page.contains(words(isBelow ? below : right)));
+        EXPECT_FALSE(page.contains(words(isBelow ? right : below)));
+    }
+}
+
+// Print in the comparison window before any comparison: with no case chosen
+// it tells why and prints nothing; with a case it makes the page as compare
+// does and asks for the printer. The page's words on Print name that message
+// and do not call Print idle.
+TEST_F(HelpFileTest, ComparePageSaysWhatPrintDoesBeforeAComparison)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    QTemporaryDir dir;
+    platform::testing::FakeServices fakes;
+    QString button;
+    QString told;
+    {
+        TCompareForm form(CompareOptions(fakes, dir));
+        form.show();
+        button = QStringLiteral("「%1」").arg(form.btn_Print->text());
+        QTest::mouseClick(form.btn_Print, Qt::LeftButton);
+        ASSERT_EQ(fakes.dialogs.boxes.size(), 1u);
+        told = fakes.dialogs.boxes[0].text;
+        EXPECT_EQ(fakes.dialogs.printDialogs, 0);
+    }
+    {
+        TCompareForm form(CompareOptions(fakes, dir));
+        form.show();
+        form.edt_File1->setText(CaseOfType(dir, "a.WEA", '1'));
+        QTest::mouseClick(form.btn_Print, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fakes.dialogs.printDialogs == 1; }, 30000));
+        EXPECT_FALSE(form.ReportFile.isEmpty());
+        EXPECT_EQ(fakes.dialogs.boxes.size(), 1u);
+    }
+    const QString said =
+        ParagraphsNaming(Plain(Page(QStringLiteral("/zh/compare.htm"))), button).join(QLatin1Char('\n'));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.contains(told)) << told.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("不做任何事")));
+}
+
+// Pellworth asks about the screen at its start only when the display is not
+// the size it is laid out for: its start page quotes the question and names
+// the one size at which none comes.
+TEST_F(HelpFileTest, StartPageSaysWhenPellworthAsksAboutTheScreen)
+{
+    ASSERT_TRUE(chm.IsOpen());
+    const platform::DisplayMode modes[] = {{800, 600}, {1024, 600}, {1024, 768}, {1280, 768}, {1280, 1024}};
+    std::set<QString> questions;
+    QStringList quiet;
+    for (const platform::DisplayMode& mode : modes) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("current")));
+        platform::testing::FakeServices fakes;
+        fakes.display.mode = mode;
+        fakes.dialogs.answers.push_back(platform::IDNO);
+        TMainForm::Options options;
+        options.edition = Edition::Chinese;
+        options.services = fakes.services();
+        options.currentDir = dir.filePath(QStringLiteral("current"));
+        options.reportFolder = dir.filePath(QStringLiteral("ZEBRO Temp/F_temp"));
+        options.appDataRoot = dir.filePath(QStringLiteral("appdata"));
+        const TMainForm main(options);
+        ASSERT_FALSE(main.InstanceEnded());
+        if (fakes.dialogs.boxes.empty()) quiet << QStringLiteral("%1×%2").arg(mode.width).arg(mode.height);
+        for (const auto& box : fakes.dialogs.boxes)
+            questions.insert(box.text);
+    }
+    ASSERT_EQ(quiet.size(), 1);
+    ASSERT_EQ(questions.size(), 1u);
+    const QString page = Plain(Page(QStringLiteral("/zh/start.htm")));
+    EXPECT_TRUE(page.contains(*questions.begin())) << questions.begin()->toStdString();
+    EXPECT_TRUE(page.contains(quiet.front())) << quiet.front().toStdString();
 }
 
 // Each row of enPellworth's balancing table is what the balancing does:
