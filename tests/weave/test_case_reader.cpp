@@ -22,7 +22,9 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace weave;
@@ -785,6 +787,11 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
     fs::create_symlink(tmp.File("loop.WEA"), tmp.File("loop.WEA"));
     const std::string locked = tmp.Put("locked.WEA", good);
     ::chmod(locked.c_str(), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    tmp.File("socket.WEA").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const std::string longCode(500, '7');
 
     const std::string missingZh = "檔案不存在，無法開啟";
@@ -810,6 +817,8 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
         {"pipe", tmp.File("fifo.WEA"), CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
          "This is no regular file but a pipe, a device or a socket."},
         {"device", "/dev/null", CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
+         "This is no regular file but a pipe, a device or a socket."},
+        {"socket", tmp.File("socket.WEA"), CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
          "This is no regular file but a pipe, a device or a socket."},
         {"over the size limit", tmp.Put("huge.WEA", good + std::string(kMaxCaseFileBytes, ' ')),
          CaseReadError::NotCaseFile, "檔案大於 1048576 位元組，不是案例檔。",
@@ -868,6 +877,7 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
     EXPECT_EQ(CaseReadMessage(name, Edition::Chinese, "/x/a.wea"),
               formatZh + "\n/x/a.wea\n檔名不是以 .WEA 結尾，不是案例檔。");
     EXPECT_TRUE(ReadCaseFile(tmp.Put("good.WEA", good), Edition::Chinese, Start(Edition::Chinese)));
+    ::close(listener);
 }
 
 TEST(CaseReader, Messages)

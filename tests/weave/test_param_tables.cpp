@@ -10,7 +10,9 @@
 #include <iterator>
 #include <locale>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace weave;
@@ -200,7 +202,25 @@ TEST_F(TableFiles, DamagedNumberTablesAreRefusedAtTheirRow)
     EXPECT_EQ(LoadFwTable(Write("WEAfw.ini", huge), fwTable).error, TableError::TooLarge);
     std::filesystem::remove(dir_ + "/WEAfw.ini");
     std::filesystem::create_directory(dir_ + "/WEAfw.ini");
-    EXPECT_EQ(LoadFwTable(dir_ + "/WEAfw.ini", fwTable).error, TableError::NotRegular);
+    const TableLoad folder = LoadFwTable(dir_ + "/WEAfw.ini", fwTable);
+    EXPECT_EQ(folder.error, TableError::NotRegular);
+    EXPECT_EQ(TableLoadMessage(folder, TableKind::Fw, Edition::English, dir_ + "/WEAfw.ini"),
+              "\"fw.ini\" file is damaged!\n" + dir_ + "/WEAfw.ini\nThis is a folder, not a file.");
+    // A socket cannot be opened at all: it is told as what it is, not as a
+    // missing table.
+    const std::string socketPath = dir_ + "/WEApcu.ini";
+    std::filesystem::remove(socketPath);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    PcuTable pcuTable;
+    const TableLoad socketLoad = LoadPcuTable(socketPath, pcuTable);
+    EXPECT_EQ(socketLoad.error, TableError::NotRegular);
+    EXPECT_EQ(TableLoadMessage(socketLoad, TableKind::Pcu, Edition::Chinese, socketPath),
+              "pcu.ini檔內容有誤\n" + socketPath + "\n這不是一般檔案，而是具名管道、裝置或通訊端。");
+    ::close(listener);
 }
 
 // Breakpoints the lookups cannot bracket in order: row 0's widths above 0
