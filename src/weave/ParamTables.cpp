@@ -74,15 +74,25 @@ TableError CellFault(CellRule rule, float v, float before)
 // White space as formatted stream input skips it.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Splits the text at white space and counts its lines.
+// Splits the text at white space and counts its lines. A line ends in an
+// LF, with any CRs before it, or in a CR alone (a file whose lines end in
+// CR only is as many lines as an editor shows).
 class Tokens {
 public:
     explicit Tokens(std::string_view text) : text_(text) {}
     bool Next(std::string_view& token)
     {
         while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-            if (text_[pos_] == '\n') ++line_;
-            ++pos_;
+            if (text_[pos_] == '\r') {
+                // A run of CRs: part of the LF's line end after it, else a
+                // line end each.
+                const std::size_t run = pos_;
+                while (pos_ < text_.size() && text_[pos_] == '\r')
+                    ++pos_;
+                if (pos_ == text_.size() || text_[pos_] != '\n') line_ += static_cast<int>(pos_ - run);
+                continue;
+            }
+            if (text_[pos_++] == '\n') ++line_;
         }
         if (pos_ == text_.size()) return false;
         const std::size_t from = pos_;

@@ -50,6 +50,13 @@ std::string WithLine(std::string text, int n, const std::string& line)
     return text.replace(from, to - from, line);
 }
 
+// The text with its CR LF line ends made CRs alone.
+std::string CrOnly(std::string text)
+{
+    std::erase(text, '\n');
+    return text;
+}
+
 // The first n lines.
 std::string FirstLines(const std::string& text, int n)
 {
@@ -170,6 +177,8 @@ TEST_F(TableFiles, DamagedNumberTablesAreRefusedAtTheirRow)
          "1e39"},
         {"fw above 2", true, WithLine(fw, 9, "2.00 1.00 0.96 2.5 0.78 1.00 0.96 0.89 0.78"), TableError::NotFw, 8, 9,
          "2.5"},
+        {"fw above 2, lines ending in a CR alone", true,
+         CrOnly(WithLine(fw, 9, "2.00 1.00 0.96 2.5 0.78 1.00 0.96 0.89 0.78")), TableError::NotFw, 8, 9, "2.5"},
         {"fw of 0", true, WithLine(fw, 15, "0.00 0.94 0.91 0.85 0.74 0.91 0.87 0.81 0"), TableError::NotFw, 14, 15,
          "0"},
         {"PCE below 1", false, WithLine(pcu, 20, "1.00 2.30 2.30 2.99 3.68 4.48 5.29 0.9"), TableError::NotPce, 19, 20,
