@@ -485,9 +485,8 @@ namespace {
 struct ReaderTexts {
     const char* cannotOpen;
     const char* notCaseFile;
-    // Conversion: conversionHead, the path, then lineBefore, the line,
+    // Conversion: notCaseFile, the path, then lineBefore, the line,
     // valueBefore, the value, then notInteger or notNumber.
-    const char* conversionHead;
     const char* lineBefore;
     const char* valueBefore;
     const char* notInteger;
@@ -534,7 +533,6 @@ struct ReaderTexts {
 const ReaderTexts kChineseTexts{
     .cannotOpen = "檔案不存在，無法開啟",
     .notCaseFile = "檔案格式錯誤，無法開啟",
-    .conversionHead = "檔案格式錯誤，無法開啟\n",
     .lineBefore = "第 ",
     .valueBefore = " 行的值 '",
     .notInteger = "' 不是有效的整數",
@@ -572,7 +570,6 @@ const ReaderTexts kChineseTexts{
 const ReaderTexts kEnglishTexts{
     .cannotOpen = "File doesn't exist!Can't open file.",
     .notCaseFile = "Can't find file or File is unknown type!",
-    .conversionHead = "Can't open file: ",
     .lineBefore = "Line ",
     .valueBefore = ": '",
     .notInteger = "' is not a valid integer value",
@@ -766,7 +763,7 @@ std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const
         break;
     }
     // A value of thousands of digits would make the box wider than the screen.
-    return t.conversionHead + path + "\n" + t.lineBefore + std::to_string(result.line) + t.valueBefore +
+    return t.notCaseFile + ("\n" + path + "\n") + t.lineBefore + std::to_string(result.line) + t.valueBefore +
            ShownValue(result.value) + (result.wantedInteger ? t.notInteger : t.notNumber);
 }
 

@@ -884,23 +884,22 @@ TEST(CaseReader, Messages)
 {
     CaseReadResult r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
                                       Start(Edition::English));
-    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid integer value");
-    const std::string zh = CaseReadMessage(r, Edition::Chinese, "/x/a.WEA");
-    EXPECT_NE(zh.find("/x/a.WEA"), std::string::npos);
-    EXPECT_NE(zh.find("第 12 行"), std::string::npos);
-    EXPECT_NE(zh.find("'two'"), std::string::npos);
+    // Both programs in the three lines of every refusal: the message, the
+    // file, the line with its value.
+    const std::string head = "Can't find file or File is unknown type!\n/x/a.WEA\n";
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"), head + "Line 12: 'two' is not a valid integer value");
+    EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, "/x/a.WEA"),
+              "檔案格式錯誤，無法開啟\n/x/a.WEA\n第 12 行的值 'two' 不是有效的整數");
     // A value of thousands of digits is quoted by its start.
     std::vector<std::string> lines = FreshLines();
     lines[17] = std::string(50000, '9') + "  0  0  0";
     r = ParseCaseLines(lines, Edition::English, Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 18: '" + std::string(kShownValueChars, '9') +
-                  "...' is not a valid floating point value");
+              head + "Line 18: '" + std::string(kShownValueChars, '9') + "...' is not a valid floating point value");
     lines[17] = "0  0\t0  0";
     r = ParseCaseLines(lines, Edition::English, Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 18: '0\\x090' is not a valid floating point value");
+              head + "Line 18: '0\\x090' is not a valid floating point value");
     EXPECT_STREQ(CaseReadCaption(Edition::Chinese), "錯誤訊息視窗");
     EXPECT_STREQ(CaseReadCaption(Edition::English), "ERROR");
 }
