@@ -520,6 +520,9 @@ struct ReaderTexts {
     const char* rangeBefore;
     const char* rangeTo;
     const char* rangeAfter;
+    // After the listed values: moreBefore, the number not listed, moreAfter.
+    const char* moreBefore;
+    const char* moreAfter;
     // endsBefore, the line, endsAfter, then the kept or empty text and the
     // names of the missing values.
     const char* endsBefore;
@@ -559,6 +562,8 @@ const ReaderTexts kChineseTexts{
     .rangeBefore = "（接受範圍 ",
     .rangeTo = " ～ ",
     .rangeAfter = "）",
+    .moreBefore = "……另有 ",
+    .moreAfter = " 個數值未列出。",
     .endsBefore = "檔案在第 ",
     .endsAfter = " 行就結束了。",
     .keptNewValues = "下列數值不在檔案中，保留新案例的值：",
@@ -598,6 +603,8 @@ const ReaderTexts kEnglishTexts{
     .rangeBefore = " (accepted: ",
     .rangeTo = " to ",
     .rangeAfter = ")",
+    .moreBefore = "... and ",
+    .moreAfter = " more values not listed here.",
     .endsBefore = "The file ends at line ",
     .endsAfter = ".",
     .keptNewValues = "These values are not in the file and keep the values of a new case:",
@@ -777,10 +784,14 @@ std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition
     std::string text;
     if (!findings.untaken.empty()) {
         text += t.untakenHead;
-        for (const UntakenValue& v : findings.untaken) {
+        const size_t listed = std::min(findings.untaken.size(), kListedUntakenValues);
+        for (size_t i = 0; i < listed; ++i) {
+            const UntakenValue& v = findings.untaken[i];
             text += std::string("\n") + t.lineBefore + std::to_string(v.line) + t.lineAfter +
                     FieldName(table[v.field], edition) + t.nameAfter + ShownValue(v.value) + TakenText(v, edition);
         }
+        if (listed < findings.untaken.size())
+            text += std::string("\n") + t.moreBefore + std::to_string(findings.untaken.size() - listed) + t.moreAfter;
     }
     if (findings.endsAtLine > 0) {
         if (!text.empty()) text += "\n\n";

@@ -190,10 +190,15 @@ const char* CaseReadCaption(Edition edition);
 // values for what a short file lacks, the comparison leaves them empty.
 enum class CaseReader { Analysis, Comparison };
 
+// The most values a findings box lists; it says how many more there are,
+// so that the box stays within a 768-pixel screen.
+constexpr size_t kListedUntakenValues = 10;
+
 // The one warning box (after the warning beep) that tells the findings of a
 // read, in the edition's words: each value its field does not take with its
-// line, value and what the field takes; where a short file ends and which
-// values it lacks. nullopt when there is nothing to tell.
+// line, value and what the field takes (the first kListedUntakenValues, then
+// how many more); where a short file ends and which values it lacks. nullopt
+// when there is nothing to tell.
 std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition, CaseReader reader);
 
 } // namespace weave

@@ -554,6 +554,55 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
     EXPECT_EQ(box->text, "下列數值不是欄位接受的值：\n第 14 行 障礙物：x（接受 0 或 1）");
 }
 
+// A box lists the first values its fields do not take and says how many
+// more there are, so that it stays within the screen; the comparison's box
+// is the same below its file's path.
+TEST(CaseValueChecks, ABoxListsItsFirstValuesAndHowManyMore)
+{
+    std::vector<std::string> lines = FreshLines();
+    lines[11] = "99  999999";
+    lines[17] = "-1  -1  -1  -1";
+    lines[18] = "5  5  5  5";
+    for (size_t line = 20; line < 24; ++line)
+        lines[line] = "200  200  200  200";
+    const size_t values = 2 + 4 + 4 + 16;
+    ASSERT_GT(values, kListedUntakenValues);
+    const std::string more = std::to_string(values - kListedUntakenValues);
+    TempDir tmp;
+    const std::string path = tmp.Put("many.WEA", platform::ToAnsi(Join(lines, "\r\n")));
+    CompareValues compared;
+    const CaseReadResult comparison = ReadCompareCase(compared, 0, path);
+    ASSERT_TRUE(comparison);
+    for (const Edition edition : {Edition::Chinese, Edition::English}) {
+        SCOPED_TRACE(edition == Edition::Chinese ? "Pellworth" : "enPellworth");
+        const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r.findings.untaken.size(), values);
+        const std::string text = CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
+        // The heading, the first values in file order, and a line that
+        // counts the rest.
+        std::vector<std::string> shown;
+        for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1)
+            shown.push_back(text.substr(at, (end = text.find('\n', at)) - at));
+        ASSERT_EQ(shown.size(), kListedUntakenValues + 2);
+        for (size_t k = 0; k < kListedUntakenValues; ++k) {
+            const UntakenValue& v = r.findings.untaken[k];
+            const std::string name = FieldName(CaseFieldTable()[v.field], edition);
+            EXPECT_EQ(shown[k + 1].rfind(edition == Edition::Chinese
+                                             ? "第 " + std::to_string(v.line) + " 行 " + name + "：" + v.value + "（"
+                                             : "Line " + std::to_string(v.line) + ", " + name + ": " + v.value + " (",
+                                         0),
+                      0u)
+                << shown[k + 1];
+        }
+        EXPECT_EQ(shown.back(), edition == Edition::Chinese ? "……另有 " + more + " 個數值未列出。"
+                                                            : "... and " + more + " more values not listed here.");
+        if (edition == Edition::Chinese) {
+            EXPECT_EQ(CompareFindingsBox(comparison.findings, path)->text, path + "\n" + text);
+        }
+    }
+}
+
 // A file that ends before line 40 is read as far as it goes and told: where
 // it ends and which values keep a new window's (the analysis window) or stay
 // empty (the comparison). An empty file stays refused; an enPellworth file
