@@ -361,11 +361,16 @@ std::optional<UntakenValue> UntakenInput(const FieldSpec& spec, std::string_view
 // A result's value that the calculation cannot give, else nullopt.
 std::optional<UntakenValue> UntakenResult(const ResultRange& range, std::string_view value)
 {
+    UntakenValue v = Taking(Takes::Result, range.min, range.max, range.orMinusOne);
     long double number = 0;
-    if (platform::TryStrToFloat(value, number) &&
-        ((number >= range.min && number <= range.max) || (range.orMinusOne && number == -1)))
-        return std::nullopt;
-    return Taking(Takes::Result, range.min, range.max, range.orMinusOne);
+    if (!platform::TryStrToFloat(value, number)) {
+        // A decimal number beyond even extended precision ("1e5000").
+        if (range.max >= FLT_MAX && platform::IsDecimalNumber(TrimBlanks(value))) v.fault = FormFault::TooLarge;
+        return v;
+    }
+    if ((number >= range.min && number <= range.max) || (range.orMinusOne && number == -1)) return std::nullopt;
+    if (range.max >= FLT_MAX && std::fabs(number) > FLT_MAX) v.fault = FormFault::TooLarge;
+    return v;
 }
 
 } // namespace
@@ -619,6 +624,9 @@ const ReaderTexts& TextsOf(Edition edition) { return edition == Edition::Chinese
 // least value, rangeTo, the largest, wholeAfter (whole numbers); codeBefore,
 // the one code, codeOr, the other (drop-down lists); orMinusOne (results
 // that a table marks -1); the fault of a value within the range; rangeAfter.
+// A result that only single precision bounds: codeBefore, then
+// zeroOrMore or anyNumber; a number beyond single precision is told the
+// range up to largest.
 struct TakesTexts {
     const char* wholeBefore;
     const char* wholeAfter;
@@ -627,6 +635,9 @@ struct TakesTexts {
     const char* orMinusOne;
     const char* noSign;
     const char* noExponent;
+    const char* zeroOrMore;
+    const char* anyNumber;
+    const char* largest;
 };
 
 const TakesTexts kChineseTakes{
@@ -637,6 +648,9 @@ const TakesTexts kChineseTakes{
     .orMinusOne = "，或 -1",
     .noSign = "，不帶正負號",
     .noExponent = "，不用指數寫法",
+    .zeroOrMore = "0 以上的數值",
+    .anyNumber = "任何數值",
+    .largest = "3.4×10^38",
 };
 
 const TakesTexts kEnglishTakes{
@@ -647,6 +661,9 @@ const TakesTexts kEnglishTakes{
     .orMinusOne = ", or -1",
     .noSign = ", without a sign",
     .noExponent = ", without an exponent",
+    .zeroOrMore = "a number 0 or more",
+    .anyNumber = "any number",
+    .largest = "3.4 × 10^38",
 };
 
 // " (accepted: whole numbers 2 to 6, without a sign)", "（接受 0 或 1）".
@@ -657,6 +674,16 @@ std::string TakenText(const UntakenValue& v, Edition edition)
     const std::string least = platform::FormatG(v.min, 6);
     const std::string largest = platform::FormatG(v.max, 6);
     if (v.takes == Takes::Code) return k.codeBefore + least + k.codeOr + largest + t.rangeAfter;
+    if (v.takes == Takes::Result && v.max >= FLT_MAX) {
+        // The largest number of single precision is no figure a user reads:
+        // it is named only to a number beyond it.
+        std::string text =
+            v.fault == FormFault::TooLarge
+                ? t.rangeBefore + (v.min < 0 ? "-" + std::string(k.largest) : least) + t.rangeTo + k.largest
+                : k.codeBefore + std::string(v.min < 0 ? k.anyNumber : k.zeroOrMore);
+        if (v.orMinusOne) text += k.orMinusOne;
+        return text + t.rangeAfter;
+    }
     const bool whole = v.takes == Takes::WholeNumber;
     std::string text = t.rangeBefore + std::string(whole ? k.wholeBefore : "") + least + t.rangeTo + largest +
                        (whole ? k.wholeAfter : "");

@@ -330,8 +330,8 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
         int cls, mov;
         std::string value;
         double min, max;
-        const char* en; // the box's line for it
-        const char* zh;
+        std::string en; // the box's line for it
+        std::string zh;
     };
     const struct {
         const char* what;
@@ -422,21 +422,33 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
          {{"PHF", -1, 0, "9e-1", 0.25, 1,
            "Line 19, Peak Hour Factor(PHF) A-C: 9e-1 (accepted: 0.25 to 1, without an exponent)",
            "第 19 行 尖峰小時係數(PHF) A-C：9e-1（接受範圍 0.25 ～ 1，不用指數寫法）"}}},
-        // fw is Pellworth's line 41, which enPellworth does not read.
+        // fw is Pellworth's line 41, which enPellworth does not read. What
+        // only single precision bounds is said in words, its bound only to
+        // a number beyond it.
         {"results no calculation gives",
          {{25, "1  1  1  nan"}, {30, "1e39  0  0  0"}, {34, "nan"}, {35, "1e308"}, {38, "-5"}, {41, "-7"}},
-         {{"pcu", 0, 3, "nan", 0, kFloat, "Line 25, PCE of CAR B-C: nan (accepted: 0 to 3.40282e+38, or -1)",
-           "第 25 行 小客車當量值 B-C：nan（接受範圍 0 ～ 3.40282e+38，或 -1）"},
+         {{"pcu", 0, 3, "nan", 0, kFloat, "Line 25, PCE of CAR B-C: nan (accepted: a number 0 or more, or -1)",
+           "第 25 行 小客車當量值 B-C：nan（接受 0 以上的數值，或 -1）"},
           {"eqflow", -1, 0, "1e39", -kFloat, kFloat,
-           "Line 30, Peak 15-min Equ. Passenger Car Flow Rate(V) A-C: 1e39 (accepted: -3.40282e+38 to 3.40282e+38)",
-           "第 30 行 尖峰15分鐘單方向對等流率(V) A-C：1e39（接受範圍 -3.40282e+38 ～ 3.40282e+38）"},
-          {"wden", -1, -1, "nan", 0, kFloat, "Line 34, Weaving Flow Density: nan (accepted: 0 to 3.40282e+38)",
-           "第 34 行 交織車流密度：nan（接受範圍 0 ～ 3.40282e+38）"},
-          {"nwden", -1, -1, "1e308", 0, kFloat, "Line 35, Non-Weaving Flow Density: 1e308 (accepted: 0 to 3.40282e+38)",
-           "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.40282e+38）"},
-          {"awavs", -1, -1, "-5", 0, kFloat, "Line 38, Avg. Travel Speed(S): -5 (accepted: 0 to 3.40282e+38)",
-           "第 38 行 平均行車速率(S)：-5（接受範圍 0 ～ 3.40282e+38）"},
+           "Line 30, Peak 15-min Equ. Passenger Car Flow Rate(V) A-C: 1e39 (accepted: -3.4 × 10^38 to 3.4 × 10^38)",
+           "第 30 行 尖峰15分鐘單方向對等流率(V) A-C：1e39（接受範圍 -3.4×10^38 ～ 3.4×10^38）"},
+          {"wden", -1, -1, "nan", 0, kFloat, "Line 34, Weaving Flow Density: nan (accepted: a number 0 or more)",
+           "第 34 行 交織車流密度：nan（接受 0 以上的數值）"},
+          {"nwden", -1, -1, "1e308", 0, kFloat,
+           "Line 35, Non-Weaving Flow Density: 1e308 (accepted: 0 to 3.4 × 10^38)",
+           "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.4×10^38）"},
+          {"awavs", -1, -1, "-5", 0, kFloat, "Line 38, Avg. Travel Speed(S): -5 (accepted: a number 0 or more)",
+           "第 38 行 平均行車速率(S)：-5（接受 0 以上的數值）"},
           {"fw", -1, -1, "-7", 0, 2, "", "第 41 行 橫向淨距調整因素(fw)：-7（接受範圍 0 ～ 2，或 -1）"}}},
+        {"a comparison line of 600 characters",
+         {{33, std::string(600, 'x')}, {40, "4e38"}},
+         {{"nwavs", -1, -1, std::string(600, 'x'), 0, kFloat,
+           "Line 33, Non-Weaving Flow Avg. Travel Speed: " + std::string(kShownValueChars, 'x') +
+               "... (accepted: a number 0 or more)",
+           "第 33 行 非交織車流平均行車速率：" + std::string(kShownValueChars, 'x') + "...（接受 0 以上的數值）"},
+          {"cap15", -1, -1, "4e38", 0, kFloat,
+           "Line 40, Peak 15-min Flow Rate under Basic Conditions: 4e38 (accepted: 0 to 3.4 × 10^38)",
+           "第 40 行 基本狀況下最大15分鐘流率：4e38（接受範圍 0 ～ 3.4×10^38）"}}},
         // What the fields take after their questions, and the q the window
         // computes from Q 99999 and PHF 0.25, or after PHF went back to 0.9;
         // the grade typed as -0; what a window writes without its tables:
