@@ -2,6 +2,7 @@
 
 #include "weave/CaseFieldTable.h"
 #include "weave/ShownValue.h"
+#include "weave/Weaving.h"
 #include "platform/core/Convert.h"
 
 #include <algorithm>
@@ -330,6 +331,40 @@ bool FollowsFromFlow(const FileValues& taken, int mov, long double q)
     return same(P15FromFlow(**flow, **phf)) || (TrimBlanks(**phf) == "0.9" && same(P15FromDefaultPhf(**flow)));
 }
 
+// An fhv that UpdatePceAndFhv gives from the movement's vehicle mix and
+// passenger-car equivalents as the file holds them: the window's own value,
+// whatever the tables it was computed from.
+bool FollowsFromMix(const FileValues& taken, int mov, std::string_view fhv)
+{
+    std::array<std::string_view, kClasses> percents{};
+    std::array<std::string_view, kClasses> pces{};
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    int found = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].mov != mov || table[i].cls < 0 || !taken.values[i]) continue;
+        const bool percent = std::strcmp(table[i].key, "percent") == 0;
+        if (!percent && std::strcmp(table[i].key, "pcu") != 0) continue;
+        (percent ? percents : pces)[static_cast<size_t>(table[i].cls)] = *taken.values[i];
+        ++found;
+    }
+    return found == 2 * kClasses && FhvFollowsFromMix(percents, pces, fhv);
+}
+
+// Half a unit of the last digit a decimal number's text shows ("3.403e+38":
+// 5e34, "1112": 0.5).
+long double HalfShownDigit(std::string_view text)
+{
+    text = TrimBlanks(text);
+    const size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const long long decimals =
+        point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
+    int exponent = 0;
+    if (e != std::string_view::npos && !platform::TryStrToInt(text.substr(e + 1), exponent)) return 0;
+    return 0.5L * std::pow(10.0L, static_cast<long double>(exponent - decimals));
+}
+
 // What a field takes; the value and its place are filled in by the caller.
 UntakenValue Taking(Takes takes, double min, double max, bool orMinusOne = false)
 {
@@ -358,7 +393,9 @@ std::optional<UntakenValue> UntakenInput(const FieldSpec& spec, std::string_view
     return v;
 }
 
-// A result's value that the calculation cannot give, else nullopt.
+// A result's value that the calculation cannot give, else nullopt. A shown
+// number stands for every number its digits were rounded from: the
+// equivalent 3.4028235e38 of a table is shown as "3.403e+38".
 std::optional<UntakenValue> UntakenResult(const ResultRange& range, std::string_view value)
 {
     UntakenValue v = Taking(Takes::Result, range.min, range.max, range.orMinusOne);
@@ -368,8 +405,10 @@ std::optional<UntakenValue> UntakenResult(const ResultRange& range, std::string_
         if (range.max >= FLT_MAX && platform::IsDecimalNumber(TrimBlanks(value))) v.fault = FormFault::TooLarge;
         return v;
     }
-    if ((number >= range.min && number <= range.max) || (range.orMinusOne && number == -1)) return std::nullopt;
-    if (range.max >= FLT_MAX && std::fabs(number) > FLT_MAX) v.fault = FormFault::TooLarge;
+    if (range.orMinusOne && number == -1) return std::nullopt;
+    const long double half = HalfShownDigit(value);
+    if (number + half >= range.min && number - half <= range.max) return std::nullopt;
+    if (range.max >= FLT_MAX && std::fabs(number) - half > FLT_MAX) v.fault = FormFault::TooLarge;
     return v;
 }
 
@@ -394,6 +433,7 @@ CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
             if (!platform::TryStrToFloat(*value, number)) continue;
             if (*spec.rule == InputField::P15Flow && FollowsFromFlow(taken, spec.mov, number)) continue;
             untaken = UntakenInput(spec, *value, number);
+            if (untaken && *spec.rule == InputField::Fhv && FollowsFromMix(taken, spec.mov, *value)) continue;
         } else if (spec.kind == FieldKind::Index) {
             // The writer gives the item index as 0 or 1, and the list offers
             // no other.

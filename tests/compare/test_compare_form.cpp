@@ -479,7 +479,7 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
         {"a fraction and results no calculation gives", write("forms.WEA", forms), 2, true,
          QStringLiteral("下列數值不是欄位接受的值：\n"
                         "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）\n"
-                        "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.4×10^38）\n"
+                        "第 35 行 非交織車流密度：1e308（接受範圍 -3.4×10^38 ～ 3.4×10^38）\n"
                         "第 41 行 橫向淨距調整因素(fw)：-7（接受範圍 0 ～ 2，或 -1）")},
         {"lanes 99", write("lanes.WEA", lanes), 1, true,
          QStringLiteral("下列數值不是欄位接受的值：\n第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6 的整數）")},
