@@ -18,6 +18,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -838,7 +839,9 @@ public:
 
     std::string Fw()
     {
-        const double least = Coin() ? 1e-30 : 0.3;
+        // Factors of ordinary size, or down to 1e-30 in some tables.
+        const bool tiny = Coin();
+        auto factor = [&] { return Real(0, 1) < 0.1 ? 2.0 : tiny ? std::pow(10.0, -Real(0, 30)) : Real(0.3, 1.0); };
         std::string text = "0";
         for (int side = 0; side < 2; ++side) {
             double width = Real(3.4, 4.2);
@@ -854,7 +857,7 @@ public:
             for (const double clearance : clearances) {
                 text += "\n" + Number(clearance);
                 for (int c = 1; c < 9; ++c)
-                    text += " " + Number(Real(0, 1) < 0.1 ? 2.0 : Real(least, 1.0));
+                    text += " " + Number(factor());
             }
         }
         return text + "\n";
