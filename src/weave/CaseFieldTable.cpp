@@ -148,15 +148,19 @@ std::vector<FieldSpec> Build()
         t.push_back(s);
     }
 
-    // What the shown numbers can be. Speeds, densities, the maximum flow and
-    // the free-flow speed are never negative; V is, where a window without
-    // its fw table divides by the lookup's -1. fw lies within its table's
-    // cells, or is that -1; a passenger-car equivalent is 1 or more from a
-    // table, 0 or -1 from a window without one.
+    // What the shown numbers can be. The speeds of both flows, the weaving
+    // density, the maximum flow and the free-flow speed are never negative.
+    // V is, where fw is the lookup's -1 or fhv is negative (a movement whose
+    // mix lies beyond its table's shares has an equivalent of -1); so is then
+    // the non-weaving flow, and with it the non-weaving density and the
+    // overall speed and density. fw lies within its table's cells, or is that
+    // -1; a passenger-car equivalent is 1 or more from a table, 0 or -1 from
+    // a window without one.
     const std::pair<const char*, ResultRange> results[] = {
-        {"fsp", {0, FLT_MAX}},   {"pcu", {0, FLT_MAX, true}}, {"eqflow", {-FLT_MAX, FLT_MAX}}, {"wavs", {0, FLT_MAX}},
-        {"nwavs", {0, FLT_MAX}}, {"wden", {0, FLT_MAX}},      {"nwden", {0, FLT_MAX}},         {"awavs", {0, FLT_MAX}},
-        {"cap15", {0, FLT_MAX}}, {"fw", {0, kMaxFw, true}},   {"awden", {0, FLT_MAX}}};
+        {"fsp", {0, FLT_MAX}},          {"pcu", {0, FLT_MAX, true}},    {"eqflow", {-FLT_MAX, FLT_MAX}},
+        {"wavs", {0, FLT_MAX}},         {"nwavs", {0, FLT_MAX}},        {"wden", {0, FLT_MAX}},
+        {"nwden", {-FLT_MAX, FLT_MAX}}, {"awavs", {-FLT_MAX, FLT_MAX}}, {"cap15", {0, FLT_MAX}},
+        {"fw", {0, kMaxFw, true}},      {"awden", {-FLT_MAX, FLT_MAX}}};
     for (FieldSpec& s : t)
         for (const auto& [key, range] : results)
             if (std::strcmp(s.key, key) == 0) s.result = range;

@@ -2,6 +2,7 @@
 
 #include "weave/CaseFieldTable.h"
 #include "weave/ShownValue.h"
+#include "weave/Weaving.h"
 #include "platform/core/Convert.h"
 
 #include <algorithm>
@@ -330,6 +331,40 @@ bool FollowsFromFlow(const FileValues& taken, int mov, long double q)
     return same(P15FromFlow(**flow, **phf)) || (TrimBlanks(**phf) == "0.9" && same(P15FromDefaultPhf(**flow)));
 }
 
+// An fhv that UpdatePceAndFhv gives from the movement's vehicle mix and
+// passenger-car equivalents as the file holds them: the window's own value,
+// whatever the tables it was computed from.
+bool FollowsFromMix(const FileValues& taken, int mov, std::string_view fhv)
+{
+    std::array<std::string_view, kClasses> percents{};
+    std::array<std::string_view, kClasses> pces{};
+    const std::vector<FieldSpec>& table = CaseFieldTable();
+    int found = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].mov != mov || table[i].cls < 0 || !taken.values[i]) continue;
+        const bool percent = std::strcmp(table[i].key, "percent") == 0;
+        if (!percent && std::strcmp(table[i].key, "pcu") != 0) continue;
+        (percent ? percents : pces)[static_cast<size_t>(table[i].cls)] = *taken.values[i];
+        ++found;
+    }
+    return found == 2 * kClasses && FhvFollowsFromMix(percents, pces, fhv);
+}
+
+// Half a unit of the last digit a decimal number's text shows ("3.403e+38":
+// 5e34, "1112": 0.5).
+long double HalfShownDigit(std::string_view text)
+{
+    text = TrimBlanks(text);
+    const size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const long long decimals =
+        point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
+    int exponent = 0;
+    if (e != std::string_view::npos && !platform::TryStrToInt(text.substr(e + 1), exponent)) return 0;
+    return 0.5L * std::pow(10.0L, static_cast<long double>(exponent - decimals));
+}
+
 // What a field takes; the value and its place are filled in by the caller.
 UntakenValue Taking(Takes takes, double min, double max, bool orMinusOne = false)
 {
@@ -358,14 +393,23 @@ std::optional<UntakenValue> UntakenInput(const FieldSpec& spec, std::string_view
     return v;
 }
 
-// A result's value that the calculation cannot give, else nullopt.
+// A result's value that the calculation cannot give, else nullopt. A shown
+// number stands for every number its digits were rounded from: the
+// equivalent 3.4028235e38 of a table is shown as "3.403e+38".
 std::optional<UntakenValue> UntakenResult(const ResultRange& range, std::string_view value)
 {
+    UntakenValue v = Taking(Takes::Result, range.min, range.max, range.orMinusOne);
     long double number = 0;
-    if (platform::TryStrToFloat(value, number) &&
-        ((number >= range.min && number <= range.max) || (range.orMinusOne && number == -1)))
-        return std::nullopt;
-    return Taking(Takes::Result, range.min, range.max, range.orMinusOne);
+    if (!platform::TryStrToFloat(value, number)) {
+        // A decimal number beyond even extended precision ("1e5000").
+        if (range.max >= FLT_MAX && platform::IsDecimalNumber(TrimBlanks(value))) v.fault = FormFault::TooLarge;
+        return v;
+    }
+    if (range.orMinusOne && number == -1) return std::nullopt;
+    const long double half = HalfShownDigit(value);
+    if (number + half >= range.min && number - half <= range.max) return std::nullopt;
+    if (range.max >= FLT_MAX && std::fabs(number) - half > FLT_MAX) v.fault = FormFault::TooLarge;
+    return v;
 }
 
 } // namespace
@@ -389,6 +433,7 @@ CaseReadResult CheckFileValues(const FileValues& taken, int firstLine)
             if (!platform::TryStrToFloat(*value, number)) continue;
             if (*spec.rule == InputField::P15Flow && FollowsFromFlow(taken, spec.mov, number)) continue;
             untaken = UntakenInput(spec, *value, number);
+            if (untaken && *spec.rule == InputField::Fhv && FollowsFromMix(taken, spec.mov, *value)) continue;
         } else if (spec.kind == FieldKind::Index) {
             // The writer gives the item index as 0 or 1, and the list offers
             // no other.
@@ -485,9 +530,8 @@ namespace {
 struct ReaderTexts {
     const char* cannotOpen;
     const char* notCaseFile;
-    // Conversion: conversionHead, the path, then lineBefore, the line,
+    // Conversion: notCaseFile, the path, then lineBefore, the line,
     // valueBefore, the value, then notInteger or notNumber.
-    const char* conversionHead;
     const char* lineBefore;
     const char* valueBefore;
     const char* notInteger;
@@ -521,6 +565,9 @@ struct ReaderTexts {
     const char* rangeBefore;
     const char* rangeTo;
     const char* rangeAfter;
+    // After the listed values: moreBefore, the number not listed, moreAfter.
+    const char* moreBefore;
+    const char* moreAfter;
     // endsBefore, the line, endsAfter, then the kept or empty text and the
     // names of the missing values.
     const char* endsBefore;
@@ -534,7 +581,6 @@ struct ReaderTexts {
 const ReaderTexts kChineseTexts{
     .cannotOpen = "檔案不存在，無法開啟",
     .notCaseFile = "檔案格式錯誤，無法開啟",
-    .conversionHead = "檔案格式錯誤，無法開啟\n",
     .lineBefore = "第 ",
     .valueBefore = " 行的值 '",
     .notInteger = "' 不是有效的整數",
@@ -561,6 +607,8 @@ const ReaderTexts kChineseTexts{
     .rangeBefore = "（接受範圍 ",
     .rangeTo = " ～ ",
     .rangeAfter = "）",
+    .moreBefore = "……另有 ",
+    .moreAfter = " 個數值未列出。",
     .endsBefore = "檔案在第 ",
     .endsAfter = " 行就結束了。",
     .keptNewValues = "下列數值不在檔案中，保留新案例的值：",
@@ -572,7 +620,6 @@ const ReaderTexts kChineseTexts{
 const ReaderTexts kEnglishTexts{
     .cannotOpen = "File doesn't exist!Can't open file.",
     .notCaseFile = "Can't find file or File is unknown type!",
-    .conversionHead = "Can't open file: ",
     .lineBefore = "Line ",
     .valueBefore = ": '",
     .notInteger = "' is not a valid integer value",
@@ -601,6 +648,8 @@ const ReaderTexts kEnglishTexts{
     .rangeBefore = " (accepted: ",
     .rangeTo = " to ",
     .rangeAfter = ")",
+    .moreBefore = "... and ",
+    .moreAfter = " more values not listed here.",
     .endsBefore = "The file ends at line ",
     .endsAfter = ".",
     .keptNewValues = "These values are not in the file and keep the values of a new case:",
@@ -615,6 +664,9 @@ const ReaderTexts& TextsOf(Edition edition) { return edition == Edition::Chinese
 // least value, rangeTo, the largest, wholeAfter (whole numbers); codeBefore,
 // the one code, codeOr, the other (drop-down lists); orMinusOne (results
 // that a table marks -1); the fault of a value within the range; rangeAfter.
+// A result that only single precision bounds: codeBefore, then
+// zeroOrMore or anyNumber; a number beyond single precision is told the
+// range up to largest.
 struct TakesTexts {
     const char* wholeBefore;
     const char* wholeAfter;
@@ -623,6 +675,9 @@ struct TakesTexts {
     const char* orMinusOne;
     const char* noSign;
     const char* noExponent;
+    const char* zeroOrMore;
+    const char* anyNumber;
+    const char* largest;
 };
 
 const TakesTexts kChineseTakes{
@@ -633,6 +688,9 @@ const TakesTexts kChineseTakes{
     .orMinusOne = "，或 -1",
     .noSign = "，不帶正負號",
     .noExponent = "，不用指數寫法",
+    .zeroOrMore = "0 以上的數值",
+    .anyNumber = "任何數值",
+    .largest = "3.4×10^38",
 };
 
 const TakesTexts kEnglishTakes{
@@ -643,6 +701,9 @@ const TakesTexts kEnglishTakes{
     .orMinusOne = ", or -1",
     .noSign = ", without a sign",
     .noExponent = ", without an exponent",
+    .zeroOrMore = "a number 0 or more",
+    .anyNumber = "any number",
+    .largest = "3.4 × 10^38",
 };
 
 // " (accepted: whole numbers 2 to 6, without a sign)", "（接受 0 或 1）".
@@ -653,6 +714,16 @@ std::string TakenText(const UntakenValue& v, Edition edition)
     const std::string least = platform::FormatG(v.min, 6);
     const std::string largest = platform::FormatG(v.max, 6);
     if (v.takes == Takes::Code) return k.codeBefore + least + k.codeOr + largest + t.rangeAfter;
+    if (v.takes == Takes::Result && v.max >= FLT_MAX) {
+        // The largest number of single precision is no figure a user reads:
+        // it is named only to a number beyond it.
+        std::string text =
+            v.fault == FormFault::TooLarge
+                ? t.rangeBefore + (v.min < 0 ? "-" + std::string(k.largest) : least) + t.rangeTo + k.largest
+                : k.codeBefore + std::string(v.min < 0 ? k.anyNumber : k.zeroOrMore);
+        if (v.orMinusOne) text += k.orMinusOne;
+        return text + t.rangeAfter;
+    }
     const bool whole = v.takes == Takes::WholeNumber;
     std::string text = t.rangeBefore + std::string(whole ? k.wholeBefore : "") + least + t.rangeTo + largest +
                        (whole ? k.wholeAfter : "");
@@ -766,7 +837,7 @@ std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const
         break;
     }
     // A value of thousands of digits would make the box wider than the screen.
-    return t.conversionHead + path + "\n" + t.lineBefore + std::to_string(result.line) + t.valueBefore +
+    return t.notCaseFile + ("\n" + path + "\n") + t.lineBefore + std::to_string(result.line) + t.valueBefore +
            ShownValue(result.value) + (result.wantedInteger ? t.notInteger : t.notNumber);
 }
 
@@ -780,10 +851,14 @@ std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition
     std::string text;
     if (!findings.untaken.empty()) {
         text += t.untakenHead;
-        for (const UntakenValue& v : findings.untaken) {
+        const size_t listed = std::min(findings.untaken.size(), kListedUntakenValues);
+        for (size_t i = 0; i < listed; ++i) {
+            const UntakenValue& v = findings.untaken[i];
             text += std::string("\n") + t.lineBefore + std::to_string(v.line) + t.lineAfter +
                     FieldName(table[v.field], edition) + t.nameAfter + ShownValue(v.value) + TakenText(v, edition);
         }
+        if (listed < findings.untaken.size())
+            text += std::string("\n") + t.moreBefore + std::to_string(findings.untaken.size() - listed) + t.moreAfter;
     }
     if (findings.endsAtLine > 0) {
         if (!text.empty()) text += "\n\n";

@@ -25,11 +25,13 @@ enum class Takes {
     Result,      // a shown result: a number from min to max, or -1 where orMinusOne
 };
 
-// Why a value within its field's range is still not what the field takes.
+// Why a value within its field's range is still not what the field takes,
+// or, for a result, what is out of range about it.
 enum class FormFault {
     None,
     Sign,     // a sign the field does not take ("+4")
     Exponent, // a number written with an exponent ("9e-1")
+    TooLarge, // a result beyond what single precision holds ("1e39")
 };
 
 // A value of a case file that its field would refuse when typed, or that the
@@ -46,7 +48,7 @@ struct UntakenValue {
     double min = 0; // the range the field takes, both bounds included
     double max = 0;
     bool orMinusOne = false;           // Result: -1 stands too
-    FormFault fault = FormFault::None; // a value within the range: why it is told
+    FormFault fault = FormFault::None; // a value within the range: why it is told; a result: TooLarge
 };
 
 // What a read that was not refused still tells the user.
@@ -190,10 +192,15 @@ const char* CaseReadCaption(Edition edition);
 // values for what a short file lacks, the comparison leaves them empty.
 enum class CaseReader { Analysis, Comparison };
 
+// The most values a findings box lists; it says how many more there are,
+// so that the box stays within a 768-pixel screen.
+constexpr size_t kListedUntakenValues = 10;
+
 // The one warning box (after the warning beep) that tells the findings of a
 // read, in the edition's words: each value its field does not take with its
-// line, value and what the field takes; where a short file ends and which
-// values it lacks. nullopt when there is nothing to tell.
+// line, value and what the field takes (the first kListedUntakenValues, then
+// how many more); where a short file ends and which values it lacks. nullopt
+// when there is nothing to tell.
 std::optional<Box> CaseFindingsBox(const CaseFindings& findings, Edition edition, CaseReader reader);
 
 } // namespace weave

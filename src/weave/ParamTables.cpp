@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <locale.h>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace weave {
 namespace {
@@ -73,15 +74,25 @@ TableError CellFault(CellRule rule, float v, float before)
 // White space as formatted stream input skips it.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Splits the text at white space and counts its lines.
+// Splits the text at white space and counts its lines. A line ends in an
+// LF, with any CRs before it, or in a CR alone (a file whose lines end in
+// CR only is as many lines as an editor shows).
 class Tokens {
 public:
     explicit Tokens(std::string_view text) : text_(text) {}
     bool Next(std::string_view& token)
     {
         while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-            if (text_[pos_] == '\n') ++line_;
-            ++pos_;
+            if (text_[pos_] == '\r') {
+                // A run of CRs: part of the LF's line end after it, else a
+                // line end each.
+                const std::size_t run = pos_;
+                while (pos_ < text_.size() && text_[pos_] == '\r')
+                    ++pos_;
+                if (pos_ == text_.size() || text_[pos_] != '\n') line_ += static_cast<int>(pos_ - run);
+                continue;
+            }
+            if (text_[pos_++] == '\n') ++line_;
         }
         if (pos_ == text_.size()) return false;
         const std::size_t from = pos_;
@@ -196,7 +207,11 @@ TableLoad Load(const std::string& path, Table& table, Fill fill)
     switch (file.error) {
     case platform::SmallFileError::None: break;
     case platform::SmallFileError::CannotOpen: return Failed(TableError::CannotOpen, 0, 0, {});
-    case platform::SmallFileError::NotRegular: return Failed(TableError::NotRegular, 0, 0, {});
+    case platform::SmallFileError::NotRegular: {
+        TableLoad notRegular = Failed(TableError::NotRegular, 0, 0, {});
+        notRegular.folder = file.type == S_IFDIR;
+        return notRegular;
+    }
     case platform::SmallFileError::TooLarge: return Failed(TableError::TooLarge, 0, 0, {});
     }
     return fill(file.bytes, table);
@@ -208,6 +223,7 @@ TableLoad ParsePcu(std::string_view text, PcuTable& table) { return FillNumbers(
 struct TableTexts {
     std::array<const char*, 3> damaged; // the headline, per TableKind
     const char* place;                  // before a fault at a token
+    const char* folder;
     const char* notRegular;
     const char* tooLarge;
     const char* shortTable;
@@ -226,7 +242,8 @@ struct TableTexts {
 const TableTexts kChineseTableTexts{
     .damaged = {"fw.ini檔內容有誤", "pcu.ini檔內容有誤", "lang.ini檔內容有誤"},
     .place = "第 {row} 列（檔案第 {line} 行）：",
-    .notRegular = "這不是一般檔案。",
+    .folder = "這是資料夾，不是檔案。",
+    .notRegular = "這不是一般檔案，而是具名管道、裝置或通訊端。",
     .tooLarge = "檔案過大，不是參數表。",
     .shortTable = "第 {row} 列不完整：檔案只有 {values} 個值，表格需要 {needed} 個。",
     .notNumber = "'{value}' 不是數值。",
@@ -244,7 +261,8 @@ const TableTexts kChineseTableTexts{
 const TableTexts kEnglishTableTexts{
     .damaged = {"\"fw.ini\" file is damaged!", "\"pcu.ini\" file is damaged!", "\"lang.ini\" file is damaged!"},
     .place = "Row {row} (line {line} of the file): ",
-    .notRegular = "It is not a regular file.",
+    .folder = "This is a folder, not a file.",
+    .notRegular = "This is no regular file but a pipe, a device or a socket.",
     .tooLarge = "It is too large for a table.",
     .shortTable = "Row {row} is incomplete: the file holds {values} of the table's {needed} values.",
     .notNumber = "'{value}' is not a number.",
@@ -297,7 +315,9 @@ std::string TableLoadMessage(const TableLoad& load, TableKind kind, Edition edit
     switch (load.error) {
     case TableError::None:
     case TableError::CannotOpen: return {};
-    case TableError::NotRegular: detail = t.notRegular; break;
+    case TableError::NotRegular:
+        detail = load.folder ? t.folder : t.notRegular;
+        break;
     case TableError::TooLarge: detail = t.tooLarge; break;
     case TableError::Short: detail = t.shortTable; break;
     case TableError::NotNumber: detail = std::string(t.place) + t.notNumber; break;

@@ -58,6 +58,7 @@ struct TableLoad {
     int line = 0;      // the file's line of the token, from 1
     int values = 0;    // Short: the values the file holds
     std::string token; // the token as the file holds it (code page bytes)
+    bool folder = false; // NotRegular: a folder (else a FIFO, device or socket)
     explicit operator bool() const { return error == TableError::None; }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/Convert.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace weave {
@@ -103,6 +104,56 @@ std::string ComputeFhv(const float* shares, const float* pces, int count)
     const double k = std::ceil(static_cast<double>(static_cast<ld>(f) * 1000));
     f = static_cast<float>(static_cast<ld>(k) * 0.001);
     return FormatG(f, 4);
+}
+
+namespace {
+
+// Half a unit of the last of `digits` significant digits of x: every number
+// within it of x shows as x.
+ld HalfLastDigit(ld x, int digits)
+{
+    if (x == 0 || !std::isfinite(x)) return 0;
+    return 0.5L * std::pow(10.0L, std::floor(std::log10(std::fabs(x))) - (digits - 1));
+}
+
+} // namespace
+
+bool FhvFollowsFromMix(const std::array<std::string_view, kClasses>& percents,
+                       const std::array<std::string_view, kClasses>& pces, std::string_view fhv)
+{
+    ld value = 0;
+    if (!platform::TryStrToFloat(fhv, value)) return false;
+    ld pct[kClasses];
+    float sum = 0.0f;
+    for (int c = 0; c < kClasses; ++c) {
+        if (!platform::TryStrToFloat(percents[static_cast<size_t>(c)], pct[c])) return false;
+        sum = static_cast<float>(sum + pct[c]);
+    }
+    // The weighted sum s lies between these, whichever equivalents the texts
+    // were rounded from; its single-precision sums add a rounding per class.
+    ld low = 0, high = 0, size = 0;
+    for (int c = 0; c < kClasses; ++c) {
+        const float share = sum != 0 ? static_cast<float>(pct[c] / sum) : (c == 0 ? 1.0f : 0.0f);
+        ld pce = 0;
+        if (!platform::TryStrToFloat(pces[static_cast<size_t>(c)], pce)) return false;
+        const ld half = HalfLastDigit(pce, 4);
+        const ld a = share * (pce - half);
+        const ld b = share * (pce + half);
+        low += std::min(a, b);
+        high += std::max(a, b);
+        size += std::max(std::fabs(a), std::fabs(b));
+    }
+    const ld slack = 8 * size * static_cast<ld>(FLT_EPSILON);
+    low -= slack;
+    high += slack;
+
+    // fhv is 1 / s rounded up to 0.001, in single precision, shown with 4
+    // significant digits; a sum beyond single precision gives 0.
+    const ld tolerance = HalfLastDigit(value, 4) + std::fabs(value) * 1e-6L;
+    const ld least = high >= static_cast<ld>(FLT_MAX) ? 0 : 1 / high;
+    if (low > 0 || high < 0) return value + tolerance >= least && value - tolerance <= 1 / low + 0.001L;
+    // s may be 0, which gives no adjustment (1), or as near 0 as any sum.
+    return value == 1 || (high > 0 && value + tolerance >= least) || (low < 0 && value - tolerance <= 1 / low + 0.001L);
 }
 
 PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu, const std::array<bool, kMovements>& keepFhv)

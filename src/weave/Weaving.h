@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace weave {
 
@@ -24,6 +25,13 @@ PceResult UpdatePceAndFhv(CaseFields& f, const PcuTable& pcu, const std::array<b
 
 // fhv text of one movement from its class shares and PCEs.
 std::string ComputeFhv(const float* shares, const float* pces, int count);
+
+// Whether an fhv text is one UpdatePceAndFhv gives a movement with these
+// vehicle-mix texts and passenger-car equivalents that show as these texts
+// (each the equivalent with 4 significant digits, so any number that
+// rounds to it). False when a text is no number.
+bool FhvFollowsFromMix(const std::array<std::string_view, kClasses>& percents,
+                       const std::array<std::string_view, kClasses>& pces, std::string_view fhv);
 
 // fw from the geometry texts.
 float LookupFw(const FwTable& table, const CaseFields& f);

@@ -268,11 +268,11 @@ TEST_P(OpenCaseTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
          chinese() ? QStringLiteral("下列數值不是欄位接受的值：\n"
                                     "第 12 行 單向車道數(N)：+4（接受範圍 2 ～ 6 的整數，不帶正負號）\n"
                                     "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）\n"
-                                    "第 34 行 交織車流密度：nan（接受範圍 0 ～ 3.40282e+38）")
+                                    "第 34 行 交織車流密度：nan（接受 0 以上的數值）")
                    : QStringLiteral("These values are not what their fields accept:\n"
                                     "Line 12, No. of Lanes(N): +4 (accepted: whole numbers 2 to 6, without a sign)\n"
                                     "Line 18, Peak Hour Flow Rate(Q) A-C: 2100.7 (accepted: whole numbers 0 to 99999)\n"
-                                    "Line 34, Weaving Flow Density: nan (accepted: 0 to 3.40282e+38)")},
+                                    "Line 34, Weaving Flow Density: nan (accepted: a number 0 or more)")},
         {cut, chinese()
                   ? QStringLiteral("檔案在第 18 行就結束了。\n下列數值不在檔案中，保留新案例的值：\n"
                                    "尖峰小時流率(Q) A-D、B-C；尖峰小時係數(PHF)；")

@@ -6,7 +6,11 @@
 #include "Printout.h"
 #include "compare/CompareForm.h"
 #include "platform/HtmlView.h"
+#include "platform/QtServices.h"
+#include "platform/core/Codepage.h"
 #include "platform/testing/FakeServices.h"
+#include "weave/CaseFile.h"
+#include "weave/CaseFileReader.h"
 #include "weave/Report.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPushButton>
@@ -24,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -235,6 +241,96 @@ TEST_F(CompareFormTest, KeepsToTheAvailableScreenArea)
     EXPECT_GT(form->gbox_result->geometry().bottom(), form->height() - 12);
 }
 
+// A case with some fifty values no field takes, each quoted at its longest,
+// under a long path: the findings box of the comparison and of either
+// program's window, shown as the program shows it, lies within the screen
+// with its OK button.
+TEST(FindingsBox, FitsTheScreenWithItsOkButton)
+{
+    std::vector<std::string> lines;
+    {
+        std::string text =
+            weave::CaseFileText(weave::NewCaseFields(weave::Edition::Chinese, "2024/3/5"), weave::Edition::Chinese);
+        for (size_t at = 0, end; (end = text.find("\n", at)) != std::string::npos; at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+    }
+    const std::string number = "-" + std::string(60, '9');
+    const std::string word(600, 'x');
+    auto row = [](const std::string& value, int count) {
+        std::string line = value;
+        for (int k = 1; k < count; ++k)
+            line += "  " + value;
+        return line;
+    };
+    lines[11] = row("-2147483648", 2); // whole numbers
+
+    lines[12] = row(number, 2);
+    lines[15] = row(number, 2);
+    lines[16] = word + " ";
+    for (size_t line = 17; line < 24; ++line)
+        lines[line] = row(number, 4);
+    for (size_t line = 24; line < 28; ++line)
+        lines[line] = row(word, 4);
+    lines[28] = row(number, 4);
+    lines[29] = row(word, 4);
+    for (const size_t line : {31, 32, 33, 34, 37, 39, 40, 41})
+        lines[line] = word;
+    // Whole, and cut after line 29, which adds the values it lacks.
+    QTemporaryDir dir;
+    std::vector<weave::Box> boxes;
+    for (const size_t lineCount : {lines.size(), size_t{29}}) {
+        std::string bytes;
+        for (size_t line = 0; line < lineCount; ++line)
+            bytes += lines[line] + "\r\n";
+        const QString path = dir.filePath(
+            QStringLiteral("QRV weaving segment MXPL interchange eastbound, peak hour %1.WEA").arg(lineCount));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(platform::ToAnsi(bytes)));
+        }
+        weave::CompareValues values;
+        const weave::CaseReadResult compared = weave::ReadCompareCase(values, 0, path.toStdString());
+        ASSERT_TRUE(compared);
+        ASSERT_GE(compared.findings.untaken.size(), lineCount == lines.size() ? 50u : 40u);
+        boxes.push_back(*weave::CompareFindingsBox(compared.findings, path.toStdString()));
+        for (const weave::Edition edition : {weave::Edition::Chinese, weave::Edition::English}) {
+            const weave::CaseReadResult read =
+                weave::ReadCaseFile(path.toStdString(), edition, weave::NewCaseFields(edition, "2024/3/5"));
+            ASSERT_TRUE(read) << weave::CaseReadMessage(read, edition, path.toStdString());
+            boxes.push_back(*weave::CaseFindingsBox(read.findings, edition, weave::CaseReader::Analysis));
+        }
+    }
+
+    const QByteArray expected = qgetenv("PLATFORM_EXPECT_SCREEN");
+    for (const weave::Box& box : boxes) {
+        SCOPED_TRACE(box.text.substr(0, 40));
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&watch, &expected] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            watch.stop();
+            QCoreApplication::processEvents();
+            const QRect screen = shown->screen()->availableGeometry();
+            if (!expected.isEmpty()) {
+                EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                          QString::fromLatin1(expected));
+            }
+            const QRect frame = shown->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            QAbstractButton* ok = shown->button(QMessageBox::Ok);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+            shown->accept();
+        });
+        watch.start();
+        platform::QtDialogs dialogs;
+        dialogs.MessageBox(QString::fromStdString(box.text), QString::fromStdString(box.caption), box.flags);
+    }
+}
+
 // --- Browsing ------------------------------------------------------------------
 
 TEST_F(CompareFormTest, BrowseReadsTheCaseAndTheDialogRemembersTheName)
@@ -383,7 +479,7 @@ TEST_F(CompareFormTest, ValuesNoFieldAcceptsAndFilesCutShortAreTold)
         {"a fraction and results no calculation gives", write("forms.WEA", forms), 2, true,
          QStringLiteral("下列數值不是欄位接受的值：\n"
                         "第 18 行 尖峰小時流率(Q) A-C：2100.7（接受範圍 0 ～ 99999 的整數）\n"
-                        "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.40282e+38）\n"
+                        "第 35 行 非交織車流密度：1e308（接受範圍 -3.4×10^38 ～ 3.4×10^38）\n"
                         "第 41 行 橫向淨距調整因素(fw)：-7（接受範圍 0 ～ 2，或 -1）")},
         {"lanes 99", write("lanes.WEA", lanes), 1, true,
          QStringLiteral("下列數值不是欄位接受的值：\n第 12 行 單向車道數(N)：99（接受範圍 2 ～ 6 的整數）")},

@@ -18,11 +18,16 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace weave;
@@ -328,8 +333,8 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
         int cls, mov;
         std::string value;
         double min, max;
-        const char* en; // the box's line for it
-        const char* zh;
+        std::string en; // the box's line for it
+        std::string zh;
     };
     const struct {
         const char* what;
@@ -420,21 +425,70 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
          {{"PHF", -1, 0, "9e-1", 0.25, 1,
            "Line 19, Peak Hour Factor(PHF) A-C: 9e-1 (accepted: 0.25 to 1, without an exponent)",
            "第 19 行 尖峰小時係數(PHF) A-C：9e-1（接受範圍 0.25 ～ 1，不用指數寫法）"}}},
-        // fw is Pellworth's line 41, which enPellworth does not read.
+        // fw is Pellworth's line 41, which enPellworth does not read. What
+        // only single precision bounds is said in words, its bound only to
+        // a number beyond it.
         {"results no calculation gives",
-         {{25, "1  1  1  nan"}, {30, "1e39  0  0  0"}, {34, "nan"}, {35, "1e308"}, {38, "-5"}, {41, "-7"}},
-         {{"pcu", 0, 3, "nan", 0, kFloat, "Line 25, PCE of CAR B-C: nan (accepted: 0 to 3.40282e+38, or -1)",
-           "第 25 行 小客車當量值 B-C：nan（接受範圍 0 ～ 3.40282e+38，或 -1）"},
+         {{25, "1  1  1  nan"}, {30, "1e39  0  0  0"}, {32, "-5"}, {34, "nan"}, {35, "1e308"}, {41, "-7"}},
+         {{"pcu", 0, 3, "nan", 0, kFloat, "Line 25, PCE of CAR B-C: nan (accepted: a number 0 or more, or -1)",
+           "第 25 行 小客車當量值 B-C：nan（接受 0 以上的數值，或 -1）"},
           {"eqflow", -1, 0, "1e39", -kFloat, kFloat,
-           "Line 30, Peak 15-min Equ. Passenger Car Flow Rate(V) A-C: 1e39 (accepted: -3.40282e+38 to 3.40282e+38)",
-           "第 30 行 尖峰15分鐘單方向對等流率(V) A-C：1e39（接受範圍 -3.40282e+38 ～ 3.40282e+38）"},
-          {"wden", -1, -1, "nan", 0, kFloat, "Line 34, Weaving Flow Density: nan (accepted: 0 to 3.40282e+38)",
-           "第 34 行 交織車流密度：nan（接受範圍 0 ～ 3.40282e+38）"},
-          {"nwden", -1, -1, "1e308", 0, kFloat, "Line 35, Non-Weaving Flow Density: 1e308 (accepted: 0 to 3.40282e+38)",
-           "第 35 行 非交織車流密度：1e308（接受範圍 0 ～ 3.40282e+38）"},
-          {"awavs", -1, -1, "-5", 0, kFloat, "Line 38, Avg. Travel Speed(S): -5 (accepted: 0 to 3.40282e+38)",
-           "第 38 行 平均行車速率(S)：-5（接受範圍 0 ～ 3.40282e+38）"},
+           "Line 30, Peak 15-min Equ. Passenger Car Flow Rate(V) A-C: 1e39 (accepted: -3.4 × 10^38 to 3.4 × 10^38)",
+           "第 30 行 尖峰15分鐘單方向對等流率(V) A-C：1e39（接受範圍 -3.4×10^38 ～ 3.4×10^38）"},
+          {"wavs", -1, -1, "-5", 0, kFloat,
+           "Line 32, Weaving Flow Avg. Travel Speed: -5 (accepted: a number 0 or more)",
+           "第 32 行 交織車流平均行車速率：-5（接受 0 以上的數值）"},
+          {"wden", -1, -1, "nan", 0, kFloat, "Line 34, Weaving Flow Density: nan (accepted: a number 0 or more)",
+           "第 34 行 交織車流密度：nan（接受 0 以上的數值）"},
+          {"nwden", -1, -1, "1e308", -kFloat, kFloat,
+           "Line 35, Non-Weaving Flow Density: 1e308 (accepted: -3.4 × 10^38 to 3.4 × 10^38)",
+           "第 35 行 非交織車流密度：1e308（接受範圍 -3.4×10^38 ～ 3.4×10^38）"},
           {"fw", -1, -1, "-7", 0, 2, "", "第 41 行 橫向淨距調整因素(fw)：-7（接受範圍 0 ～ 2，或 -1）"}}},
+        {"a comparison line of 600 characters",
+         {{33, std::string(600, 'x')}, {40, "4e38"}},
+         {{"nwavs", -1, -1, std::string(600, 'x'), 0, kFloat,
+           "Line 33, Non-Weaving Flow Avg. Travel Speed: " + std::string(kShownValueChars, 'x') +
+               "... (accepted: a number 0 or more)",
+           "第 33 行 非交織車流平均行車速率：" + std::string(kShownValueChars, 'x') + "...（接受 0 以上的數值）"},
+          {"cap15", -1, -1, "4e38", 0, kFloat,
+           "Line 40, Peak 15-min Flow Rate under Basic Conditions: 4e38 (accepted: 0 to 3.4 × 10^38)",
+           "第 40 行 基本狀況下最大15分鐘流率：4e38（接受範圍 0 ～ 3.4×10^38）"}}},
+        // A movement of trailers alone whose share lies beyond its table's
+        // last: the equivalent -1 gives fhv -1 and a negative flow, and with
+        // it negative densities and overall speed; an equivalent of 50 gives
+        // fhv 0.02; the largest of single precision shows as 3.403e+38 and
+        // gives fhv 0.001, and its flows and capacity show as 15 or 8 digits
+        // of it.
+        {"what the program computes from tables it accepts",
+         {{21, "0  0  0  25"},
+          {22, "0  0  100  25"},
+          {23, "0  0  0  25"},
+          {24, "100  100  0  25"},
+          {25, "1  1  1  1"},
+          {26, "2  2  3.403e+38  2"},
+          {27, "2  2  2  2"},
+          {28, "-1  50  2  2"},
+          {29, "-1  0.02  0.001  0.535"},
+          {30, "-222  3.40282346638529E38  0  0"},
+          {35, "-5.0783"},
+          {38, "-304.26"},
+          {40, "3.4028235e+38"},
+          {42, "-0.18"}},
+         {}},
+        {"fhv that no mix gives",
+         {{21, "0  0  25  25"},
+          {22, "0  0  25  25"},
+          {23, "0  0  25  25"},
+          {24, "100  100  25  25"},
+          {25, "1  1  1  1"},
+          {26, "2  2  2  2"},
+          {27, "2  2  2  2"},
+          {28, "-1  50  2  2"},
+          {29, "-2  0.05  0.535  0.535"}},
+         {{"fhv", -1, 0, "-2", 0.095, 3, "Line 29, Vehicle Type Adj. Factor(fhv) A-C: -2 (accepted: 0.095 to 3)",
+           "第 29 行 車種調整因素(fhv) A-C：-2（接受範圍 0.095 ～ 3）"},
+          {"fhv", -1, 1, "0.05", 0.095, 3, "Line 29, Vehicle Type Adj. Factor(fhv) B-D: 0.05 (accepted: 0.095 to 3)",
+           "第 29 行 車種調整因素(fhv) B-D：0.05（接受範圍 0.095 ～ 3）"}}},
         // What the fields take after their questions, and the q the window
         // computes from Q 99999 and PHF 0.25, or after PHF went back to 0.9;
         // the grade typed as -0; what a window writes without its tables:
@@ -451,6 +505,7 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
           {26, "-1  0  1.5  1"},
           {30, "-1112  0  0  0"},
           {34, "???"},
+          {38, "-5"},
           {41, "-1"}},
          {}},
         {"huge flow", {{18, "1e309  0  0  0"}}, {}, 18, "1e309"},
@@ -550,6 +605,55 @@ TEST(CaseValueChecks, ValuesTheirFieldsDoNotTakeAreFoundAndHugeNumbersRefused)
     const std::optional<Box> box = CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "下列數值不是欄位接受的值：\n第 14 行 障礙物：x（接受 0 或 1）");
+}
+
+// A box lists the first values its fields do not take and says how many
+// more there are, so that it stays within the screen; the comparison's box
+// is the same below its file's path.
+TEST(CaseValueChecks, ABoxListsItsFirstValuesAndHowManyMore)
+{
+    std::vector<std::string> lines = FreshLines();
+    lines[11] = "99  999999";
+    lines[17] = "-1  -1  -1  -1";
+    lines[18] = "5  5  5  5";
+    for (size_t line = 20; line < 24; ++line)
+        lines[line] = "200  200  200  200";
+    const size_t values = 2 + 4 + 4 + 16;
+    ASSERT_GT(values, kListedUntakenValues);
+    const std::string more = std::to_string(values - kListedUntakenValues);
+    TempDir tmp;
+    const std::string path = tmp.Put("many.WEA", platform::ToAnsi(Join(lines, "\r\n")));
+    CompareValues compared;
+    const CaseReadResult comparison = ReadCompareCase(compared, 0, path);
+    ASSERT_TRUE(comparison);
+    for (const Edition edition : {Edition::Chinese, Edition::English}) {
+        SCOPED_TRACE(edition == Edition::Chinese ? "Pellworth" : "enPellworth");
+        const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r.findings.untaken.size(), values);
+        const std::string text = CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
+        // The heading, the first values in file order, and a line that
+        // counts the rest.
+        std::vector<std::string> shown;
+        for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1)
+            shown.push_back(text.substr(at, (end = text.find('\n', at)) - at));
+        ASSERT_EQ(shown.size(), kListedUntakenValues + 2);
+        for (size_t k = 0; k < kListedUntakenValues; ++k) {
+            const UntakenValue& v = r.findings.untaken[k];
+            const std::string name = FieldName(CaseFieldTable()[v.field], edition);
+            EXPECT_EQ(shown[k + 1].rfind(edition == Edition::Chinese
+                                             ? "第 " + std::to_string(v.line) + " 行 " + name + "：" + v.value + "（"
+                                             : "Line " + std::to_string(v.line) + ", " + name + ": " + v.value + " (",
+                                         0),
+                      0u)
+                << shown[k + 1];
+        }
+        EXPECT_EQ(shown.back(), edition == Edition::Chinese ? "……另有 " + more + " 個數值未列出。"
+                                                            : "... and " + more + " more values not listed here.");
+        if (edition == Edition::Chinese) {
+            EXPECT_EQ(CompareFindingsBox(comparison.findings, path)->text, path + "\n" + text);
+        }
+    }
 }
 
 // A file that ends before line 40 is read as far as it goes and told: where
@@ -703,17 +807,138 @@ TEST(CaseValueChecks, GoldenCasesOpenWithoutAWord)
     }
 }
 
+// Parameter tables the programs accept, drawn at random: breakpoints in
+// order but not always over the whole range (a share beyond a class's last
+// breakpoint, or a clearance between 2 m and a block's first, gives the
+// lookup's -1), equivalents from 1 up to the largest of single precision and
+// factors from nearly 0 up to 2.
+class RandomTables {
+public:
+    explicit RandomTables(std::mt19937& random) : random_(random) {}
+
+    std::string Pcu()
+    {
+        const double scales[] = {3, 60, 5000, FLT_MAX};
+        const double scale = scales[std::uniform_int_distribution(0, 3)(random_)];
+        auto pce = [&] { return Number(scale == FLT_MAX && Coin() ? FLT_MAX : Real(1, std::min(scale, 1e37))); };
+        std::string text = "0 0";
+        for (const double grade : Ascending(Coin() ? 0 : Real(0, 0.02), Coin() ? 1 : 0.1))
+            text += " " + Number(grade);
+        text += "\n0 0";
+        for (int c = 2; c < 8; ++c)
+            text += " " + pce();
+        for (int cls = 1; cls <= 3; ++cls) {
+            for (const double share : Ascending(Coin() ? 0 : Real(0, 0.1), Coin() ? 1 : Real(0.3, 0.9))) {
+                text += "\n" + Number(share);
+                for (int c = 1; c < 8; ++c)
+                    text += " " + pce();
+            }
+        }
+        return text + "\n";
+    }
+
+    std::string Fw()
+    {
+        // Factors of ordinary size, or down to 1e-30 in some tables.
+        const bool tiny = Coin();
+        auto factor = [&] { return Real(0, 1) < 0.1 ? 2.0 : tiny ? std::pow(10.0, -Real(0, 30)) : Real(0.3, 1.0); };
+        std::string text = "0";
+        for (int side = 0; side < 2; ++side) {
+            double width = Real(3.4, 4.2);
+            for (int k = 0; k < 4; ++k, width -= Real(0.05, 0.4))
+                text += " " + Number(width);
+        }
+        for (int block = 0; block < 2; ++block) {
+            // A block's first clearance below 2 m leaves a gap up to 2 m.
+            std::vector<double> clearances{Coin() ? 2.0 : Real(1.5, 2.5)};
+            for (int k = 1; k < 7; ++k)
+                clearances.push_back(clearances.back() * Real(0.5, 0.95));
+            if (Coin()) clearances.back() = 0;
+            for (const double clearance : clearances) {
+                text += "\n" + Number(clearance);
+                for (int c = 1; c < 9; ++c)
+                    text += " " + Number(factor());
+            }
+        }
+        return text + "\n";
+    }
+
+private:
+    double Real(double least, double largest) { return std::uniform_real_distribution(least, largest)(random_); }
+    bool Coin() { return Real(0, 1) < 0.5; }
+    static std::string Number(double x)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", x);
+        return text;
+    }
+    // Six breakpoints from first to last, ascending.
+    std::vector<double> Ascending(double first, double last)
+    {
+        std::vector<double> v;
+        for (int k = 0; k < 6; ++k) {
+            const double at = k == 0 || k == 5 ? k : k + Real(-0.3, 0.3);
+            v.push_back(first + (last - first) * at / 5);
+        }
+        return v;
+    }
+
+    std::mt19937& random_;
+};
+
 // Cases as the programs write them, from inputs each field takes typed or
-// from its up-down, calculated with the shipped tables or with none (a
-// window told its tables are missing computes fw, the passenger-car
-// equivalents and V from empty tables), are read without a finding by both
-// programs' windows and by the comparison.
+// from its up-down, calculated with the shipped tables, with tables the
+// programs accept drawn at random, or with none (a window told its tables
+// are missing computes fw, the passenger-car equivalents, fhv and V from
+// empty tables), are read without a finding by both programs' windows and
+// by the comparison.
 TEST(CaseValueChecks, WhatTheProgramsWriteOpensWithoutAWord)
 {
     FwTable shippedFw;
     PcuTable shippedPcu;
     ASSERT_TRUE(LoadFwTable(std::string(PELLWORTH_DATA_DIR) + "/WEAfw.ini", shippedFw));
     ASSERT_TRUE(LoadPcuTable(std::string(PELLWORTH_DATA_DIR) + "/WEApcu.ini", shippedPcu));
+    // Written and read back by both programs' windows and the comparison.
+    const auto opensWithoutAWord = [](const CaseFields& f, Edition edition) {
+        const std::vector<std::string> lines = Lines(CaseFileText(f, edition));
+        const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
+        ASSERT_TRUE(r) << CaseReadMessage(r, edition, "x");
+        EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
+        const CaseReadResult comparison = CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
+        ASSERT_TRUE(comparison);
+        EXPECT_FALSE(comparison.findings.Any())
+            << CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison)->text;
+    };
+
+    // A trailer-only movement on level terrain with a table whose shares end
+    // at 0.50 gets the equivalent -1 and fhv -1, and its negative flow makes
+    // the non-weaving density and the overall speed and density negative;
+    // with a trailer equivalent of 50 it gets fhv 0.02.
+    for (const auto& [trailer, last, fhv, negative] :
+         {std::tuple{"2", "0.50", "-1", true}, std::tuple{"50", "1", "0.02", false}}) {
+        SCOPED_TRACE(std::string("trailer equivalent ") + trailer + ", last share " + last);
+        std::string table = "0 0 0 0.02 0.03 0.04 0.05 0.07\n0 0 1 1 1 1.05 1.1 1.2\n";
+        for (int cls = 1; cls <= 3; ++cls)
+            for (const char* share : {"0", "0.05", "0.10", "0.20", "0.30", last})
+                table +=
+                    std::string(share) + (cls == 3 ? " " + std::string(trailer) : std::string(" 2")) + " 2 2 2 2 2 2\n";
+        PcuTable pcu;
+        ASSERT_TRUE(ParsePcuTable(table, pcu));
+        for (const Edition edition : {Edition::Chinese, Edition::English}) {
+            CaseFields f = NewCaseFields(edition, "2024/3/5");
+            f.flow = {"200", "0", "300", "0"};
+            for (int c = 0; c < kClasses; ++c)
+                for (int m = 0; m < kMovements; ++m)
+                    f.percent[c][m] = c == (m == 0 ? 3 : 0) ? "100" : "0";
+            UpdatePceAndFhv(f, pcu);
+            ASSERT_EQ(f.fhv[0], fhv);
+            CalculateWeaving(f, shippedFw, edition);
+            for (const std::string* result : {&f.nwden, &f.awavs, &f.awden})
+                EXPECT_EQ(result->front() == '-', negative) << *result;
+            opensWithoutAWord(f, edition);
+        }
+    }
+
     std::mt19937 random(20240305);
     auto pick = [&random](int least, int largest) { return std::uniform_int_distribution(least, largest)(random); };
     auto whole = [&pick](int least, int largest) { return std::to_string(pick(least, largest)); };
@@ -726,10 +951,22 @@ TEST(CaseValueChecks, WhatTheProgramsWriteOpensWithoutAWord)
         return digits;
     };
 
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < 600; ++n) {
         const Edition edition = n % 2 == 0 ? Edition::Chinese : Edition::English;
-        const bool tables = n % 3 != 0;
         SCOPED_TRACE("case " + std::to_string(n));
+        // No tables, the shipped ones or tables drawn at random.
+        FwTable fw;
+        PcuTable pcu;
+        if (n % 3 == 1) {
+            fw = shippedFw;
+            pcu = shippedPcu;
+        } else if (n % 3 == 2) {
+            RandomTables tables(random);
+            const std::string fwText = tables.Fw();
+            const std::string pcuText = tables.Pcu();
+            ASSERT_TRUE(ParseFwTable(fwText, fw)) << fwText;
+            ASSERT_TRUE(ParsePcuTable(pcuText, pcu)) << pcuText;
+        }
         CaseFields f = NewCaseFields(edition, "2024/3/5");
         f.anaType = pick(1, 3);
         f.nlan = whole(2, 6);
@@ -751,23 +988,17 @@ TEST(CaseValueChecks, WhatTheProgramsWriteOpensWithoutAWord)
                 f.p15flow[m] = whole(0, 99999);
                 f.flow[m] = FlowFromP15(f.p15flow[m], f.PHF[m]).value();
             }
+            // Now and then a movement of one vehicle class alone.
+            const int only = pick(-4, 3);
             for (int c = 0; c < kClasses; ++c)
-                f.percent[c][m] = whole(0, 100);
-            // Without the passenger-car table fhv is the user's own.
-            typedFhv[static_cast<size_t>(m)] = !tables || pick(0, 3) == 0;
+                f.percent[c][m] = only < 0 ? whole(0, 100) : c == only ? "100" : "0";
+            typedFhv[static_cast<size_t>(m)] = pick(0, 3) == 0;
             if (typedFhv[static_cast<size_t>(m)]) f.fhv[m] = decimal(InputField::Fhv, 100, 10, 300);
         }
-        UpdatePceAndFhv(f, tables ? shippedPcu : PcuTable{}, typedFhv);
-        CalculateWeaving(f, tables ? shippedFw : FwTable{}, edition);
-
-        const std::vector<std::string> lines = Lines(CaseFileText(f, edition));
-        const CaseReadResult r = ParseCaseLines(lines, edition, Start(edition));
-        ASSERT_TRUE(r) << CaseReadMessage(r, edition, "x");
-        EXPECT_FALSE(r.findings.Any()) << CaseFindingsBox(r.findings, edition, CaseReader::Analysis)->text;
-        const CaseReadResult comparison = CheckFileValues(TakeFileValues(lines, kChineseCaseLines), kFirstComparedLine);
-        ASSERT_TRUE(comparison);
-        EXPECT_FALSE(comparison.findings.Any())
-            << CaseFindingsBox(comparison.findings, Edition::Chinese, CaseReader::Comparison)->text;
+        UpdatePceAndFhv(f, pcu, typedFhv);
+        CalculateWeaving(f, fw, edition);
+        opensWithoutAWord(f, edition);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -785,6 +1016,11 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
     fs::create_symlink(tmp.File("loop.WEA"), tmp.File("loop.WEA"));
     const std::string locked = tmp.Put("locked.WEA", good);
     ::chmod(locked.c_str(), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    tmp.File("socket.WEA").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const std::string longCode(500, '7');
 
     const std::string missingZh = "檔案不存在，無法開啟";
@@ -810,6 +1046,8 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
         {"pipe", tmp.File("fifo.WEA"), CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
          "This is no regular file but a pipe, a device or a socket."},
         {"device", "/dev/null", CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
+         "This is no regular file but a pipe, a device or a socket."},
+        {"socket", tmp.File("socket.WEA"), CaseReadError::NotCaseFile, "這不是一般檔案，而是具名管道、裝置或通訊端。",
          "This is no regular file but a pipe, a device or a socket."},
         {"over the size limit", tmp.Put("huge.WEA", good + std::string(kMaxCaseFileBytes, ' ')),
          CaseReadError::NotCaseFile, "檔案大於 1048576 位元組，不是案例檔。",
@@ -868,29 +1106,29 @@ TEST(CaseReader, RefusalsNameTheFileAndTheCause)
     EXPECT_EQ(CaseReadMessage(name, Edition::Chinese, "/x/a.wea"),
               formatZh + "\n/x/a.wea\n檔名不是以 .WEA 結尾，不是案例檔。");
     EXPECT_TRUE(ReadCaseFile(tmp.Put("good.WEA", good), Edition::Chinese, Start(Edition::Chinese)));
+    ::close(listener);
 }
 
 TEST(CaseReader, Messages)
 {
     CaseReadResult r = ParseCaseLines({"1", "", "", "", "", "", "", "", "", "", "", "two  500"}, Edition::English,
                                       Start(Edition::English));
-    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 12: 'two' is not a valid integer value");
-    const std::string zh = CaseReadMessage(r, Edition::Chinese, "/x/a.WEA");
-    EXPECT_NE(zh.find("/x/a.WEA"), std::string::npos);
-    EXPECT_NE(zh.find("第 12 行"), std::string::npos);
-    EXPECT_NE(zh.find("'two'"), std::string::npos);
+    // Both programs in the three lines of every refusal: the message, the
+    // file, the line with its value.
+    const std::string head = "Can't find file or File is unknown type!\n/x/a.WEA\n";
+    EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"), head + "Line 12: 'two' is not a valid integer value");
+    EXPECT_EQ(CaseReadMessage(r, Edition::Chinese, "/x/a.WEA"),
+              "檔案格式錯誤，無法開啟\n/x/a.WEA\n第 12 行的值 'two' 不是有效的整數");
     // A value of thousands of digits is quoted by its start.
     std::vector<std::string> lines = FreshLines();
     lines[17] = std::string(50000, '9') + "  0  0  0";
     r = ParseCaseLines(lines, Edition::English, Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 18: '" + std::string(kShownValueChars, '9') +
-                  "...' is not a valid floating point value");
+              head + "Line 18: '" + std::string(kShownValueChars, '9') + "...' is not a valid floating point value");
     lines[17] = "0  0\t0  0";
     r = ParseCaseLines(lines, Edition::English, Start(Edition::English));
     EXPECT_EQ(CaseReadMessage(r, Edition::English, "/x/a.WEA"),
-              "Can't open file: /x/a.WEA\nLine 18: '0\\x090' is not a valid floating point value");
+              head + "Line 18: '0\\x090' is not a valid floating point value");
     EXPECT_STREQ(CaseReadCaption(Edition::Chinese), "錯誤訊息視窗");
     EXPECT_STREQ(CaseReadCaption(Edition::English), "ERROR");
 }

@@ -10,7 +10,9 @@
 #include <iterator>
 #include <locale>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace weave;
@@ -46,6 +48,13 @@ std::string WithLine(std::string text, int n, const std::string& line)
     for (int i = 1; i < n; ++i) from = text.find('\n', from) + 1;
     const size_t to = text.find('\n', from);
     return text.replace(from, to - from, line);
+}
+
+// The text with its CR LF line ends made CRs alone.
+std::string CrOnly(std::string text)
+{
+    std::erase(text, '\n');
+    return text;
 }
 
 // The first n lines.
@@ -168,6 +177,8 @@ TEST_F(TableFiles, DamagedNumberTablesAreRefusedAtTheirRow)
          "1e39"},
         {"fw above 2", true, WithLine(fw, 9, "2.00 1.00 0.96 2.5 0.78 1.00 0.96 0.89 0.78"), TableError::NotFw, 8, 9,
          "2.5"},
+        {"fw above 2, lines ending in a CR alone", true,
+         CrOnly(WithLine(fw, 9, "2.00 1.00 0.96 2.5 0.78 1.00 0.96 0.89 0.78")), TableError::NotFw, 8, 9, "2.5"},
         {"fw of 0", true, WithLine(fw, 15, "0.00 0.94 0.91 0.85 0.74 0.91 0.87 0.81 0"), TableError::NotFw, 14, 15,
          "0"},
         {"PCE below 1", false, WithLine(pcu, 20, "1.00 2.30 2.30 2.99 3.68 4.48 5.29 0.9"), TableError::NotPce, 19, 20,
@@ -200,7 +211,25 @@ TEST_F(TableFiles, DamagedNumberTablesAreRefusedAtTheirRow)
     EXPECT_EQ(LoadFwTable(Write("WEAfw.ini", huge), fwTable).error, TableError::TooLarge);
     std::filesystem::remove(dir_ + "/WEAfw.ini");
     std::filesystem::create_directory(dir_ + "/WEAfw.ini");
-    EXPECT_EQ(LoadFwTable(dir_ + "/WEAfw.ini", fwTable).error, TableError::NotRegular);
+    const TableLoad folder = LoadFwTable(dir_ + "/WEAfw.ini", fwTable);
+    EXPECT_EQ(folder.error, TableError::NotRegular);
+    EXPECT_EQ(TableLoadMessage(folder, TableKind::Fw, Edition::English, dir_ + "/WEAfw.ini"),
+              "\"fw.ini\" file is damaged!\n" + dir_ + "/WEAfw.ini\nThis is a folder, not a file.");
+    // A socket cannot be opened at all: it is told as what it is, not as a
+    // missing table.
+    const std::string socketPath = dir_ + "/WEApcu.ini";
+    std::filesystem::remove(socketPath);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    PcuTable pcuTable;
+    const TableLoad socketLoad = LoadPcuTable(socketPath, pcuTable);
+    EXPECT_EQ(socketLoad.error, TableError::NotRegular);
+    EXPECT_EQ(TableLoadMessage(socketLoad, TableKind::Pcu, Edition::Chinese, socketPath),
+              "pcu.ini檔內容有誤\n" + socketPath + "\n這不是一般檔案，而是具名管道、裝置或通訊端。");
+    ::close(listener);
 }
 
 // Breakpoints the lookups cannot bracket in order: row 0's widths above 0

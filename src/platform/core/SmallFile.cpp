@@ -22,7 +22,16 @@ SmallFile Failed(SmallFileError error, int sysError = 0, unsigned type = 0)
 SmallFile ReadSmallFile(const std::string& path, std::size_t maxBytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Failed(SmallFileError::CannotOpen, errno);
+    if (fd < 0) {
+        const int error = errno;
+        // A socket, a device without its driver or a folder this user may not
+        // list cannot be opened at all: what stands at the path is told, not
+        // the open's error.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return Failed(SmallFileError::NotRegular, 0, st.st_mode & S_IFMT);
+        return Failed(SmallFileError::CannotOpen, error);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
