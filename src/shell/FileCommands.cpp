@@ -129,6 +129,8 @@ void TMainForm::FileNew()
     NewAnaType = 0;
     TChiForm* child = CreateAnalysisWindow();
     child->SetCaption(QStringLiteral("WEAVING") + QString::number(MdiArea->subWindowList().size()));
+    // The keyboard goes into its first field, as into an opened case's.
+    BringForward(child->subWindow());
 }
 
 void TMainForm::FileSave()
