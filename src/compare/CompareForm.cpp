@@ -8,6 +8,7 @@
 #include "platform/HtmlView.h"
 #include "platform/Teardown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -221,6 +222,27 @@ void TCompareForm::MakeView()
             [this] { gbox_result->setTitle(Utf8(kResultTitle) + Utf8(kPrintingSuffix)); });
     connect(CppWeb, &platform::HtmlView::WorkFinished, this, [this] { gbox_result->setTitle(Utf8(kResultTitle)); });
     CppWeb->show();
+}
+
+bool TCompareForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WinIdChange) KeepModal();
+    return QDialog::event(event);
+}
+
+void TCompareForm::KeepModal()
+{
+    // The browser, once ready, puts a child into the view that needs another
+    // kind of surface, and Qt makes the shown window's native window anew
+    // for it: shown before it is made modal, so the main window would take
+    // keys and clicks again. The new one is made modal before it is shown
+    // (this comes between), and gets the keyboard back once it shows.
+    QWindow* window = windowHandle();
+    if (!window || !isVisible() || windowModality() == Qt::NonModal) return;
+    window->setModality(windowModality());
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && QApplication::activeModalWidget() == this && !isActiveWindow()) activateWindow();
+    });
 }
 
 void TCompareForm::showEvent(QShowEvent* event)

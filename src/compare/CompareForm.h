@@ -116,12 +116,15 @@ public:
     platform::FileDialogRequest OpenDialog;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void BuildForm();
     void MakeView();
+    // The window's native window was made anew while it shows.
+    void KeepModal();
     void Browse(int column);
     // Enter in a column's edit: its path is read as a browsed one.
     void EnterPath(int column);

@@ -49,6 +49,8 @@ MessageBoxSpec DescribeMessageBox(int flags)
         spec.buttons = {{QMessageBox::Ok, IDOK}};
         break;
     }
+    // A default the box has no button for stays on the first.
+    if (flags & MB_DEFBUTTON2 && spec.buttons.size() > 1) spec.defaultButton = 1;
     return spec;
 }
 
@@ -77,7 +79,7 @@ int QtDialogs::MessageBox(const QString& text, const QString& caption, int flags
     box.setWindowModality(Qt::ApplicationModal);
     for (const auto& b : spec.buttons)
         box.addButton(b.button);
-    box.setDefaultButton(spec.buttons.front().button);
+    box.setDefaultButton(spec.buttons[spec.defaultButton].button);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& b : spec.buttons) {

@@ -15,8 +15,9 @@ class QPrintDialog;
 
 namespace platform {
 
-// What a message box of the given flags looks like: its icon and its buttons
-// in order, each with the ID* value it returns.
+// What a message box of the given flags looks like: its icon, its buttons
+// in order, each with the ID* value it returns, and which of them is the
+// default.
 struct MessageBoxSpec {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     struct Button {
@@ -24,6 +25,7 @@ struct MessageBoxSpec {
         int result;
     };
     std::vector<Button> buttons;
+    std::size_t defaultButton = 0; // index into buttons
 };
 MessageBoxSpec DescribeMessageBox(int flags);
 

@@ -21,6 +21,9 @@ enum MessageFlags : int {
     MB_ICONQUESTION = 0x20,    // 32
     MB_ICONEXCLAMATION = 0x30, // 48
     MB_ICONASTERISK = 0x40,
+    // The second button is the default, the one Enter answers; without it
+    // the first is.
+    MB_DEFBUTTON2 = 0x100,
 };
 enum MessageResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -43,6 +46,7 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Modal message box owned by the application; returns an ID* value.
+    // The flags name its buttons, its icon and its default button.
     virtual int MessageBox(const QString& text, const QString& caption, int flags) = 0;
     // The warning sound of a box kind (MB_ICONEXCLAMATION, ...).
     virtual void MessageBeep(int type) = 0;

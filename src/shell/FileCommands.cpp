@@ -42,8 +42,9 @@ bool SaveToCaseFile(TMainForm& main, TChiForm& child, const QString& path)
 }
 
 // Before a case is written: the user hears which fields hold characters
-// the file cannot keep and chooses whether they go in as "?". No leaves the
-// window changed and writes nothing. True when the save goes on.
+// the file cannot keep and chooses whether they go in as "?". No, the
+// default that Enter answers, leaves the window changed and writes nothing.
+// True when the save goes on.
 bool ConfirmUnkeptCharacters(TMainForm& main, TChiForm& child)
 {
     const QStringList fields = child.FieldsTheFileCannotKeep();
@@ -53,7 +54,8 @@ bool ConfirmUnkeptCharacters(TMainForm& main, TChiForm& child)
     dialogs.MessageBeep(platform::MB_ICONEXCLAMATION);
     const QString text =
         platform::Utf8(t.unkeptBefore) + fields.join(platform::Utf8(t.fieldSeparator)) + platform::Utf8(t.unkeptAfter);
-    if (dialogs.MessageBox(text, platform::Utf8(t.warningCaption), platform::MB_YESNO | platform::MB_ICONEXCLAMATION) ==
+    if (dialogs.MessageBox(text, platform::Utf8(t.warningCaption),
+                           platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2) ==
         platform::IDYES)
         return true;
     child.MarkUnsaved();
@@ -127,6 +129,8 @@ void TMainForm::FileNew()
     NewAnaType = 0;
     TChiForm* child = CreateAnalysisWindow();
     child->SetCaption(QStringLiteral("WEAVING") + QString::number(MdiArea->subWindowList().size()));
+    // The keyboard goes into its first field, as into an opened case's.
+    BringForward(child->subWindow());
 }
 
 void TMainForm::FileSave()

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <functional>
 #include <vector>
 
 using weave::Edition;
@@ -67,8 +68,20 @@ class RadioItem : public QRadioButton {
 public:
     RadioItem(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
 
+    // Runs when a key chose another item of the group.
+    std::function<void()> chosenByKey;
+
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // An arrow chooses the next item as a click does, then puts the
+        // keyboard on it, after the choice's handler gave it elsewhere.
+        const QAbstractButton* chosen = group() ? group()->checkedButton() : nullptr;
+        QRadioButton::keyPressEvent(event);
+        if (group() && group()->checkedButton() != chosen && chosenByKey) chosenByKey();
+    }
 };
 
 // A path whose text takes this many bytes or more gets a tooltip.
@@ -94,10 +107,18 @@ TStartForm::TStartForm(Edition edition, const platform::Services& services, cons
     radgro_open->setGeometry(8, 8, 353, 105);
     // The two items share the group's height, as the class library's radio
     // group lays them out.
-    radgro_open_item0 = new RadioItem(Text(texts.newItem), radgro_open);
+    auto* item0 = new RadioItem(Text(texts.newItem), radgro_open);
+    auto* item1 = new RadioItem(Text(texts.openItem), radgro_open);
+    // Chosen by the keys, the open item gives the list the keyboard as a
+    // click on it does.
+    for (RadioItem* item : {item0, item1})
+        item->chosenByKey = [this] {
+            if (radioGroup_->checkedId() == 1 && lit_files->isEnabled()) lit_files->setFocus();
+        };
+    radgro_open_item0 = item0;
     radgro_open_item0->setObjectName(QStringLiteral("radgro_open_item0"));
     radgro_open_item0->setGeometry(8, 12, 337, 40);
-    radgro_open_item1 = new RadioItem(Text(texts.openItem), radgro_open);
+    radgro_open_item1 = item1;
     radgro_open_item1->setObjectName(QStringLiteral("radgro_open_item1"));
     radgro_open_item1->setGeometry(8, 56, 337, 40);
     radioGroup_ = new QButtonGroup(this);

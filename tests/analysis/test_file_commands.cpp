@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <deque>
 #include <functional>
 #include <sys/resource.h>
 
@@ -263,7 +264,8 @@ TEST_P(FileCommandsTest, SaveAsksFirstWhenAFieldHoldsCharactersTheFileCannotKeep
     ASSERT_EQ(fakes_.dialogs.boxes.size(), 1u);
     EXPECT_EQ(fakes_.dialogs.boxes[0].text, question);
     EXPECT_EQ(fakes_.dialogs.boxes[0].caption, chinese() ? QStringLiteral("警告訊息視窗") : QStringLiteral("Warning"));
-    EXPECT_EQ(fakes_.dialogs.boxes[0].flags, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(fakes_.dialogs.boxes[0].flags,
+              platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2);
     EXPECT_EQ(fakes_.dialogs.beeps, std::vector<int>{platform::MB_ICONEXCLAMATION});
     EXPECT_TRUE(fakes_.dialogs.saveRequests.empty());
     EXPECT_EQ(w->Tag(), 1);
@@ -271,6 +273,7 @@ TEST_P(FileCommandsTest, SaveAsksFirstWhenAFieldHoldsCharactersTheFileCannotKeep
 
     // Save of the new window asks once, then for the name; Yes writes "?"
     // in their place.
+    fakes_.dialogs.answers.push_back(IDYES);
     fakes_.dialogs.saveNames.push_back(path);
     Main().FileSave();
     EXPECT_EQ(fakes_.dialogs.boxes.size(), 2u);
@@ -291,6 +294,63 @@ TEST_P(FileCommandsTest, SaveAsksFirstWhenAFieldHoldsCharactersTheFileCannotKeep
     EXPECT_EQ(FileBytes(path), saved);
     EXPECT_EQ(w->Tag(), 1);
     EXPECT_TRUE(Main().FileSaveItem->isEnabled());
+}
+
+// The question whether characters the case file cannot keep go in as "?"
+// has No as its default: Enter there writes nothing, on every way a case is
+// written, and the window stays changed.
+TEST_P(FileCommandsTest, EnterOnTheQuestionOfUnkeptCharactersWritesNothing)
+{
+    struct Way {
+        const char* name;
+        bool savedBefore;              // the window has a case file already
+        std::deque<int> answersBefore; // the close prompt's Yes
+        std::function<void()> write;
+    };
+    const Way ways[] = {
+        {"Save As", false, {}, [this] { Main().FileSaveAs(); }},
+        {"Save of a new window", false, {}, [this] { Main().FileSave(); }},
+        {"Save of a saved case", true, {}, [this] { Main().FileSave(); }},
+        {"Yes to the close prompt", true, {IDYES}, [this] { Close(Current()); }},
+        {"Yes in Exit's round", false, {IDYES}, [this] { Main().FileExit(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+        TChiForm* w = NewWindow();
+        const QString path = TempPath(QStringLiteral("kept.WEA"));
+        QFile::remove(path);
+        fakes_.dialogs.saveNames.clear();
+        fakes_.dialogs.answers.clear();
+        if (way.savedBefore) {
+            fakes_.dialogs.saveNames.push_back(path);
+            Main().FileSaveAs();
+            ASSERT_EQ(w->CaseFilePath(), path);
+        }
+        const std::string before = FileBytes(path);
+        // "José" as a user types it.
+        w->edt_anaman->setFocus(Qt::MouseFocusReason);
+        for (const QChar c : QStringLiteral("José")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w->edt_anaman, &press);
+        }
+        fakes_.dialogs.boxes.clear();
+        fakes_.dialogs.saveRequests.clear();
+        fakes_.dialogs.saveNames = {TempPath(QStringLiteral("lost.WEA"))};
+        fakes_.dialogs.answers.assign(way.answersBefore.begin(), way.answersBefore.end());
+
+        way.write();
+
+        ASSERT_FALSE(fakes_.dialogs.boxes.empty());
+        EXPECT_EQ(fakes_.dialogs.boxes.back().flags,
+                  platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2);
+        EXPECT_TRUE(fakes_.dialogs.saveRequests.empty());
+        EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("lost.WEA"))));
+        EXPECT_EQ(FileBytes(path), before);
+        ASSERT_EQ(ChildCount(), 1);
+        EXPECT_EQ(w->Tag(), 1);
+        EXPECT_TRUE(Main().isVisible());
+    }
 }
 
 // Whatever name Save As is given, the case is written under one that Open,

@@ -69,6 +69,9 @@ protected:
         QTest::mouseRelease(&Main(), Qt::LeftButton);
         w = NewWindow();
         ASSERT_NE(w, nullptr);
+        // As the user finds the new window: the events of its coming handled,
+        // among them the keyboard's second placing in its first field.
+        QCoreApplication::processEvents();
     }
 
     static QLineEdit* TextOf(QWidget* field)
@@ -530,6 +533,7 @@ TEST_P(FieldTest, TabOrShiftTabOutOfAnUnchangedFieldMarksNothing)
     for (const auto& [name, fieldOf] : fields) {
         // A window of its own for each field.
         TChiForm* x = NewWindow();
+        QCoreApplication::processEvents();
         for (const auto& [key, modifiers] : keys) {
             SCOPED_TRACE(std::string(name) + (key == Qt::Key_Tab ? " Tab" : " Shift+Tab"));
             QWidget* field = fieldOf(*x);

@@ -5,6 +5,8 @@
 
 #include "window_fixture.h"
 
+#include "platform/HtmlView.h"
+#include "shell/SttForm.h"
 #include "weave/EditionProfile.h"
 
 #include <QApplication>
@@ -13,8 +15,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +111,75 @@ TEST_P(WindowKeyboardTest, SwitchingOrArrangingGivesTheKeyboardBackWhereItWas)
         EXPECT_EQ(second->edt_anaman->text(), QStringLiteral("abcd"));
         EXPECT_EQ(second->edt_compan->text(), QString());
         EXPECT_EQ(first->edt_jurisdict->text(), QStringLiteral("x"));
+    }
+}
+
+// A new window, however it was asked for, has the keyboard in its first
+// field, 分析人員, as an opened case has, so typing goes there at once; Tab
+// then goes round the window's own controls and never to the speed bar.
+TEST_P(WindowKeyboardTest, ANewWindowHasTheKeyboardInItsFirstField)
+{
+    struct Way {
+        const char* name;
+        bool needsNewItem; // enPellworth's File menu has no New
+        std::function<void()> ask;
+    };
+    const Way ways[] = {
+        {"the start dialog's OK", false,
+         [this] {
+             auto* start =
+                 new TStartForm(edition(), fakes_.services(), TempPath(QStringLiteral("WEAfile.ini")), &Main());
+             Main().SetStartForm(start);
+             // The dialog comes at the main window's first paint; Enter is its OK.
+             QTimer pressOk;
+             QObject::connect(&pressOk, &QTimer::timeout, start, [start] {
+                 if (QApplication::activeModalWidget() == start) QTest::keyClick(start->focusWidget(), Qt::Key_Return);
+             });
+             pressOk.start(20);
+             EXPECT_TRUE(QTest::qWaitFor([this] { return ChildCount() == 1; }));
+         }},
+        {"the File menu's New", true,
+         [] {
+             Press({Qt::ALT | Qt::Key_F, Qt::Key_N});
+         }},
+        {"Ctrl+N", true,
+         [this] {
+             QWidget* focused = QApplication::focusWidget();
+             QTest::keyClick(focused ? focused : &Main(), Qt::Key_N, Qt::ControlModifier);
+         }},
+        {"the New button", false, [this] { Click(Main().sbtn_new); }},
+    };
+    for (const Way& way : ways) {
+        if (way.needsNewItem && !Main().FileNewItem) continue;
+        SCOPED_TRACE(way.name);
+        MakeMain(QStringLiteral(PELLWORTH_DATA_DIR));
+        way.ask();
+        Settle();
+        TChiForm* w = Current();
+        ASSERT_NE(w, nullptr);
+        TypeKeys("ab");
+        EXPECT_EQ(w->edt_anaman->text(), QStringLiteral("ab"));
+
+        // Tab and Shift+Tab from the first field round to the report, which
+        // keeps the keys for its page.
+        std::vector<std::string> outside;
+        const auto step = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QWidget* from = QApplication::focusWidget();
+            if (!from) return false;
+            QTest::keyClick(from, key, modifiers);
+            QCoreApplication::processEvents();
+            QWidget* now = QApplication::focusWidget();
+            if (now && !w->isAncestorOf(now)) outside.push_back(now->objectName().toStdString());
+            return now && now != w->edt_anaman && !w->CppWeb->isAncestorOf(now) && w->isAncestorOf(now);
+        };
+        for (const auto& [key, modifiers] :
+             {std::pair(Qt::Key_Tab, Qt::NoModifier), std::pair(Qt::Key_Backtab, Qt::ShiftModifier)}) {
+            w->edt_anaman->setFocus(Qt::OtherFocusReason);
+            for (int stop = 0; stop < 100 && step(key, modifiers); ++stop) {
+            }
+            EXPECT_TRUE(w->CppWeb->isAncestorOf(QApplication::focusWidget()));
+        }
+        EXPECT_EQ(outside, std::vector<std::string>{});
     }
 }
 

@@ -13,14 +13,19 @@
 #include "weave/CaseFileReader.h"
 #include "weave/Report.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -31,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -939,6 +945,96 @@ TEST_F(CompareFormTest, NoSheetEndsWithTheOutputHeading)
         const Printout& printout = printouts.With(words);
         EXPECT_GE(printout.LastPageOf(heading), 0) << words;
         EXPECT_EQ(printout.LastPageOf(heading), printout.LastPageOf(QStringLiteral("自由速率(FF)"))) << words;
+    }
+}
+
+// --- Shown modally ---------------------------------------------------------------
+
+// Qt makes a shown window's native window anew when a child comes that needs
+// another kind of surface, as the browser does once it is ready where it
+// draws through the graphics card. This window does it on demand, for
+// whatever its view may put inside itself, and when; only while no child
+// has asked for such a surface yet, as Qt's own remaking tells those
+// children first.
+class RemadeCompareForm : public TCompareForm {
+public:
+    using TCompareForm::TCompareForm;
+    void RemakeNativeWindow()
+    {
+        if (windowHandle()->surfaceType() != QSurface::RasterSurface) return;
+        destroy();
+        create();
+    }
+};
+
+// A real modal window over the comparison that comes and goes, as the open
+// dialog of a browse step does; the desktop then gives the keyboard back to
+// the window that had it.
+void ModalComesAndGoes()
+{
+    QWidget* before = QApplication::activeWindow();
+    QDialog modal(before);
+    modal.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(0, &modal, &QDialog::accept);
+    modal.exec();
+    if (before) before->activateWindow();
+}
+
+// From its first showing on, the comparison keeps the keyboard and the main
+// window takes no keys and no clicks until it closes, also when its native
+// window was made anew before the user browses and compares. (Run once more
+// on an X server, where the browser makes the window anew by itself.)
+TEST_F(CompareFormTest, TheMainWindowTakesNothingWhileTheComparisonShows)
+{
+    form.reset();
+    QMainWindow main;
+    QMenu* view = main.menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("&Toolbar"));
+    QAction* exitItem = main.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+    exitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    auto* newButton = new QPushButton(QStringLiteral("New"), &main);
+    main.setCentralWidget(newButton);
+    QSignalSpy exits(exitItem, &QAction::triggered);
+    QSignalSpy clicks(newButton, &QPushButton::clicked);
+    main.resize(1024, 768);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    TCompareForm::Options options;
+    options.services = fakes.services();
+    options.reportFolder = ReportFolder();
+    RemadeCompareForm compare(options, &main);
+    fakes.dialogs.onFileDialog = ModalComesAndGoes;
+
+    for (const char* showing : {"first showing", "second showing"}) {
+        SCOPED_TRACE(showing);
+        QTimer::singleShot(0, &compare, [&] {
+            compare.RemakeNativeWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &compare; }));
+            fakes.dialogs.openNames.push_back(Case("caseA.WEA"));
+            QTest::mouseClick(compare.btn_browser1, Qt::LeftButton);
+            QSignalSpy loaded(compare.CppWeb, &platform::HtmlView::LoadFinished);
+            QTest::mouseClick(compare.btn_compare, Qt::LeftButton);
+            EXPECT_TRUE(loaded.wait(20000));
+
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &compare; }));
+            EXPECT_EQ(QApplication::activeModalWidget(), &compare);
+            // What the user does to the main window, as the window system
+            // hands it on: the View menu's key, Exit's shortcut, a click.
+            QTest::keyClick(main.windowHandle(), Qt::Key_V, Qt::AltModifier);
+            QTest::keyClick(main.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                              newButton->mapTo(&main, newButton->rect().center()));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(view->isVisible());
+            view->hide();
+            EXPECT_EQ(exits.count(), 0);
+            EXPECT_EQ(clicks.count(), 0);
+            compare.reject();
+        });
+        compare.ShowModal();
+        EXPECT_FALSE(compare.isVisible());
     }
 }
 

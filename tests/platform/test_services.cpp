@@ -73,6 +73,7 @@ struct BoxCase {
     QMessageBox::Icon icon;
     std::vector<QMessageBox::StandardButton> buttons;
     std::vector<int> results;
+    std::size_t defaultButton = 0;
 };
 
 } // namespace
@@ -88,6 +89,10 @@ TEST(MessageBoxFlags, GiveIconAndButtons)
         {MB_YESNOCANCEL, MB::NoIcon, {MB::Yes, MB::No, MB::Cancel}, {IDYES, IDNO, IDCANCEL}},
         {MB_OKCANCEL | MB_ICONEXCLAMATION, MB::Warning, {MB::Ok, MB::Cancel}, {IDOK, IDCANCEL}},
         {MB_ICONASTERISK, MB::Information, {MB::Ok}, {IDOK}},
+        {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, MB::Warning, {MB::Yes, MB::No}, {IDYES, IDNO}, 1},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, MB::NoIcon, {MB::Yes, MB::No, MB::Cancel}, {IDYES, IDNO, IDCANCEL}, 1},
+        // A box with one button has no second to be the default.
+        {MB_OK | MB_DEFBUTTON2, MB::NoIcon, {MB::Ok}, {IDOK}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -98,6 +103,26 @@ TEST(MessageBoxFlags, GiveIconAndButtons)
             EXPECT_EQ(spec.buttons[i].button, c.buttons[i]);
             EXPECT_EQ(spec.buttons[i].result, c.results[i]);
         }
+        EXPECT_EQ(spec.defaultButton, c.defaultButton);
+    }
+}
+
+// Enter answers a box with its default button: the first, or the second
+// where the flags say so.
+TEST(QtDialogs, EnterAnswersTheDefaultButton)
+{
+    const std::pair<int, int> cases[] = {
+        {MB_YESNO | MB_ICONEXCLAMATION, IDYES},
+        {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+    };
+    for (const auto& [flags, answer] : cases) {
+        SCOPED_TRACE(flags);
+        QtDialogs dialogs;
+        const int result =
+            WithModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); },
+                      [&] { return dialogs.MessageBox(QStringLiteral("?"), QStringLiteral("c"), flags); });
+        EXPECT_EQ(result, answer);
     }
 }
 
@@ -378,7 +403,7 @@ TEST(QtDialogs, PrintDialogProposesTheDocumentInTheCaseFolder)
     EXPECT_EQ(printer.outputFileName(), proposed);
 }
 
-TEST(FakeDialogs, AnswersFromTheQueueThenTheFirstButton)
+TEST(FakeDialogs, AnswersFromTheQueueThenTheDefaultButton)
 {
     platform::testing::FakeDialogs dialogs;
     dialogs.answers = {IDNO};
@@ -387,10 +412,11 @@ TEST(FakeDialogs, AnswersFromTheQueueThenTheFirstButton)
     EXPECT_EQ(dialogs.MessageBox(QStringLiteral("a"), QStringLiteral("c"), 36), IDNO);
     EXPECT_EQ(dialogs.MessageBox(QStringLiteral("b"), QStringLiteral("c"), MB_YESNOCANCEL), IDYES);
     EXPECT_EQ(dialogs.MessageBox(QStringLiteral("c"), QStringLiteral("c"), 48), IDOK);
+    EXPECT_EQ(dialogs.MessageBox(QStringLiteral("d"), QStringLiteral("c"), MB_YESNO | MB_DEFBUTTON2), IDNO);
     dialogs.MessageBeep(MB_ICONEXCLAMATION);
-    ASSERT_EQ(dialogs.boxes.size(), 3u);
+    ASSERT_EQ(dialogs.boxes.size(), 4u);
     EXPECT_EQ(dialogs.boxes[0].flags, 36);
-    EXPECT_EQ(seenWhileOpen, (std::vector<QString>{"a", "b", "c"}));
+    EXPECT_EQ(seenWhileOpen, (std::vector<QString>{"a", "b", "c", "d"}));
     EXPECT_EQ(dialogs.beeps, std::vector<int>{48});
 
     dialogs.saveNames = {QStringLiteral("/tmp/x.WEA")};

@@ -233,6 +233,35 @@ TEST_F(StartFormTest, KeysChooseThePositionThatEnterOpens)
     EXPECT_EQ(form->LastChoice().path, QStringLiteral("/h/B.WEA"));
 }
 
+// Choosing the open item by the keys does what a click does: the list is
+// enabled with the browse item selected and takes the keyboard, so the next
+// Down goes on to the first recent case and Enter opens it.
+TEST_F(StartFormTest, KeysOnTheRadioGroupChooseOpenAndGiveTheListTheKeyboard)
+{
+    WriteHistory({"/h/one.WEA"});
+    for (const Edition edition : {Edition::Chinese, Edition::English}) {
+        SCOPED_TRACE(Name(edition));
+        auto form = Shown(edition);
+        // Keys as the keyboard sends them, to the control that has it.
+        const auto press = [&form](Qt::Key key) { QTest::keyClick(form->focusWidget(), key); };
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(form->focusWidget(), form->radgro_open_item0);
+        press(Qt::Key_Down);
+        EXPECT_TRUE(form->radgro_open_item1->isChecked());
+        EXPECT_TRUE(form->lit_files->isEnabled());
+        EXPECT_EQ(form->lit_files->currentRow(), 0);
+        EXPECT_EQ(form->OpenChoice, 1);
+        EXPECT_EQ(form->focusWidget(), form->lit_files);
+        press(Qt::Key_Down);
+        EXPECT_EQ(form->OpenChoice, 2);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->LastChoice().kind, Choice::OpenFile);
+        EXPECT_EQ(form->LastChoice().path, QStringLiteral("/h/one.WEA"));
+    }
+}
+
 TEST_F(StartFormTest, OkEndsWithTheChoice)
 {
     WriteHistory({"/h/A.WEA", "/h/B.wea", "/h/C.WEA"});

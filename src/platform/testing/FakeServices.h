@@ -26,7 +26,7 @@ public:
 
     std::vector<Box> boxes;         // every message box, in order
     std::vector<int> beeps;         // every MessageBeep type, in order
-    std::deque<int> answers;        // popped per box; empty: the box's first button
+    std::deque<int> answers;        // popped per box; empty: the box's default button, as Enter answers
     std::function<void(const Box&)> onMessageBox; // called before answering
 
     std::vector<FileDialogRequest> openRequests;
@@ -51,7 +51,7 @@ public:
             answers.pop_front();
             return answer;
         }
-        return FirstButton(flags);
+        return DefaultButton(flags);
     }
     void MessageBeep(int type) override { beeps.push_back(type); }
     QString OpenFileName(const FileDialogRequest& request) override
@@ -81,13 +81,17 @@ public:
         return true;
     }
 
-    // The result of the first button of a box with these flags.
-    static int FirstButton(int flags)
+    // The result of the default button of a box with these flags: its first
+    // button, or its second where the flags say so.
+    static int DefaultButton(int flags)
     {
+        const bool second = flags & MB_DEFBUTTON2;
         switch (flags & 0xF) {
         case MB_YESNO:
         case MB_YESNOCANCEL:
-            return IDYES;
+            return second ? IDNO : IDYES;
+        case MB_OKCANCEL:
+            return second ? IDCANCEL : IDOK;
         default:
             return IDOK;
         }
