@@ -99,9 +99,11 @@ constexpr int kLongWord = 20;
 // whole table, or a row with a heading over several columns, which heads the
 // rows below. The layout measured is the printed one, apart from the table
 // head the printout repeats at the top of a page a table runs on to, which
-// is added. The page's own forced breaks are made here too. Past what
-// cannot be foreseen (text outside tables, a row taller than a page) the
-// printout breaks by itself.
+// is added. The page's own forced breaks are made here too: what follows
+// one starts the sheet after the one the printed content before it ends on,
+// whatever blank margin lies between them. Past what cannot be foreseen
+// (text outside tables, a row taller than a page) the printout breaks by
+// itself.
 const char kKeepHeadingsScript[] = R"JS(
     (function () {
       var slack = 2, added = 0;
@@ -127,7 +129,8 @@ const char kKeepHeadingsScript[] = R"JS(
       function paperTop(el) { return el.getBoundingClientRect().top + window.scrollY + added; }
       function paperBottom(el) { return el.getBoundingClientRect().bottom + window.scrollY + added; }
       function nextPage(y) { return (Math.floor(y / pageHeight) + 1) * pageHeight; }
-      function atPageTop(y) { return y - Math.floor(y / pageHeight) * pageHeight <= 1; }
+      // The top of the sheet after the one that content ending at y ends on.
+      function pageAfter(y) { return Math.ceil(y / pageHeight) * pageHeight; }
       function isForced(value) { return ['page', 'always', 'left', 'right', 'recto', 'verso'].indexOf(value) >= 0; }
       // Blank space before el (a row, or a table) that moves it down to y.
       function moveTo(el, y) {
@@ -180,8 +183,9 @@ const char kKeepHeadingsScript[] = R"JS(
         }
         return blocks;
       }
-      // False where the rest cannot be foreseen.
-      function layTable(table, forced) {
+      // False where the rest cannot be foreseen. A table after a forced
+      // break starts at startAt or below; null: anywhere.
+      function layTable(table, startAt) {
         var rows = table.rows;
         if (table.tFoot || table.caption || rows.length === 0) return false;
         var blocks = blocksOf(table);
@@ -194,8 +198,8 @@ const char kKeepHeadingsScript[] = R"JS(
           var block = blocks[b];
           var el = block.first === 0 ? table : rows[block.first];
           var end = block.last === rows.length - 1 ? table : rows[block.last];
-          if (forced && el === table && !atPageTop(paperTop(table))) moveTo(table, nextPage(paperTop(table)) + 0.5);
-          forced = false;
+          if (startAt !== null && el === table && paperTop(table) < startAt) moveTo(table, startAt + 0.5);
+          startAt = null;
           var top = paperTop(el), bottom = paperBottom(end);
           if (bottom <= nextPage(top) - slack) continue;
           var above = el === table ? 0 : repeated;
@@ -213,7 +217,8 @@ const char kKeepHeadingsScript[] = R"JS(
         }
         return true;
       }
-      var forced = false;
+      // contentEnd: where the last table laid out ends on the paper.
+      var forced = false, contentEnd = null;
       var children = document.body.children;
       for (var k = 0; k < children.length; k++) {
         var el = children[k];
@@ -224,8 +229,9 @@ const char kKeepHeadingsScript[] = R"JS(
           el.setAttribute(breakMark, '');
         }
         if (el.tagName === 'TABLE') {
-          if (!layTable(el, forced)) return;
+          if (!layTable(el, forced && contentEnd !== null ? pageAfter(contentEnd) : null)) return;
           forced = false;
+          contentEnd = paperBottom(el);
         } else if (el.textContent.trim() !== '' || el.getBoundingClientRect().height > 0 || css.cssFloat !== 'none') {
           return;
         }

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPointer>
@@ -32,6 +34,7 @@
 #include <QWebEngineView>
 #include <QtMath>
 
+#include "Printout.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +400,47 @@ TEST_F(HtmlViewTest, PrintToTheFilePrinterWritesTheReportAsTextWithMarginsAndWho
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
     EXPECT_EQ(shown.readAll(), bytes);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Js(kMarkup).toString() == markup; }, 5000));
+}
+
+// The results of the report start on a new sheet: an empty paragraph
+// breaks the page before them. Printed right after a table that ends close
+// to the foot of the sheet, within the paragraph's margin, they still start
+// on the next sheet, never after an empty one.
+TEST_F(HtmlViewTest, ForcedPageBreakNeverLeavesAnEmptySheet)
+{
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        double aboveFoot; // CSS pixels between the first table's end and the sheet's foot
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 3},      {QPageSize::A4, QPageLayout::Portrait, 8},
+        {QPageSize::A4, QPageLayout::Portrait, 14},     {QPageSize::A4, QPageLayout::Portrait, 24},
+        {QPageSize::Letter, QPageLayout::Landscape, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 px").arg(QPageSize::name(c.paper)).arg(c.aboveFoot).toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(HtmlView::PrintLayout(
+            QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+        const double sheet =
+            HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+        const std::string height = QString::number(sheet - c.aboveFoot, 'f', 2).toStdString();
+        const std::string page = "<html><body style=\"margin:0\">"
+                                 "<table cellspacing=0 cellpadding=0 border=0><tr><td style=\"height:" +
+                                 height +
+                                 "px\">INPUTS</td></tr></table>"
+                                 "<p style=\"page-break-before: always;\"></p>"
+                                 "<table border=2><tr><th>RESULTS</th></tr><tr><td>VALUES</td></tr></table>"
+                                 "</body></html>";
+        const QString report = Write(QStringLiteral("break.htm"), QByteArray::fromStdString(page));
+        ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+        const QString pdf = dir.filePath(QStringLiteral("break.pdf"));
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(view.PrintTo(&printer));
+        EXPECT_EQ(Printout::Read(pdf).pages, QStringList({QStringLiteral("INPUTS"), QStringLiteral("RESULTSVALUES")}));
+    }
 }
 
 TEST_F(HtmlViewTest, CancelledPrintDialogPrintsNothing)
