@@ -81,6 +81,10 @@ const char kLegacyOpacityScript[] = R"JS(
 //   without a blank) may break anywhere, where its cell ends, rather than
 //   widening its table past the paper; tables keep within the page's width.
 //   Other cells keep their breaks between words.
+// - Where the page is laid out for the paper (kKeepHeadingsScript), each
+//   table keeps the width it has there: the printout would widen a table
+//   that leaves room beside it (as on a sheet turned to landscape), and its
+//   rows would no longer be as high as measured.
 // Printing over, the page is put back as it was.
 const char kPrintStyleId[] = "pellworth-print-style";
 const char kHeadMark[] = "data-pellworth-print-head";
@@ -88,6 +92,7 @@ const char kWholeMark[] = "data-pellworth-print-whole";
 const char kLongWordMark[] = "data-pellworth-print-long-word";
 const char kSpacerMark[] = "data-pellworth-print-spacer";
 const char kBreakMark[] = "data-pellworth-print-break";
+const char kWidthMark[] = "data-pellworth-print-width";
 constexpr int kLongWord = 20;
 
 // The printout breaks a page every pageHeight and moves a table row that
@@ -132,8 +137,10 @@ const char kKeepHeadingsScript[] = R"JS(
       // The top of the sheet after the one that content ending at y ends on.
       function pageAfter(y) { return Math.ceil(y / pageHeight) * pageHeight; }
       function isForced(value) { return ['page', 'always', 'left', 'right', 'recto', 'verso'].indexOf(value) >= 0; }
+      var moves = 0;
       // Blank space before el (a row, or a table) that moves it down to y.
       function moveTo(el, y) {
+        ++moves;
         var spacer, size;
         if (el.tagName === 'TR') {
           spacer = document.createElement('tr');
@@ -217,6 +224,16 @@ const char kKeepHeadingsScript[] = R"JS(
         }
         return true;
       }
+      // Where the layout stops at el, the rest prints as the printout lays
+      // it out: the tables from there on keep no fixed width, el too unless
+      // part of it has been moved.
+      function stopAt(el, moved) {
+        for (var t = 0; t < tables.length; t++) {
+          var inside = tables[t] === el || el.contains(tables[t]);
+          if (inside ? !moved : el.compareDocumentPosition(tables[t]) & Node.DOCUMENT_POSITION_FOLLOWING)
+            tables[t].removeAttribute(widthMark);
+        }
+      }
       // contentEnd: where the last table laid out ends on the paper.
       var forced = false, contentEnd = null;
       var children = document.body.children;
@@ -229,10 +246,15 @@ const char kKeepHeadingsScript[] = R"JS(
           el.setAttribute(breakMark, '');
         }
         if (el.tagName === 'TABLE') {
-          if (!layTable(el, forced && contentEnd !== null ? pageAfter(contentEnd) : null)) return;
+          var movesBefore = moves;
+          if (!layTable(el, forced && contentEnd !== null ? pageAfter(contentEnd) : null)) {
+            stopAt(el, moves > movesBefore);
+            return;
+          }
           forced = false;
           contentEnd = paperBottom(el);
         } else if (el.textContent.trim() !== '' || el.getBoundingClientRect().height > 0 || css.cssFloat !== 'none') {
+          stopAt(el, false);
           return;
         }
         if (isForced(css.breakAfter) || isForced(css.pageBreakAfter)) {
@@ -244,7 +266,7 @@ const char kKeepHeadingsScript[] = R"JS(
 )JS";
 
 const char kAddPrintStyleScript[] = R"JS(
-(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, longWord, pageWidth, pageHeight) {
+(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, widthMark, longWord, pageWidth, pageHeight) {
   if (document.getElementById(styleId)) return;
   var style = document.createElement('style');
   style.id = styleId;
@@ -303,6 +325,13 @@ const char kAddPrintStyleScript[] = R"JS(
       if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
     // A page wider than the paper is printed smaller, with other breaks.
     if (document.body && root.scrollWidth <= pageWidth + 1) {
+      // Each table prints at the width it has here, long words broken.
+      var widths = [];
+      for (var t = 0; t < tables.length; t++) widths.push(String(tables[t].getBoundingClientRect().width));
+      widths.forEach(function (width, index) {
+        tables[index].setAttribute(widthMark, width);
+        style.textContent += ' table[' + widthMark + '="' + width + '"] { width: ' + width + 'px !important; }';
+      });
 %KEEP%
     }
   } finally {
@@ -317,16 +346,16 @@ const char kAddPrintStyleScript[] = R"JS(
   hide.textContent = '[' + spacerMark + '] { display: none !important; }';
   (document.head || document.documentElement).appendChild(hide);
   window.scrollTo(scrollX, scrollY);
-})(%1, %2, %3, %4, %5, %6, %7, %8, %9);
+})(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10);
 )JS";
 
 const char kRemovePrintStyleScript[] = R"JS(
-(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark) {
+(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, widthMark) {
   var style = document.getElementById(styleId);
   if (style) style.remove();
   var spacers = document.querySelectorAll('[' + spacerMark + ']');
   for (var s = 0; s < spacers.length; s++) spacers[s].remove();
-  [wholeMark, longMark, breakMark].forEach(function (mark) {
+  [wholeMark, longMark, breakMark, widthMark].forEach(function (mark) {
     var marked = document.querySelectorAll('[' + mark + ']');
     for (var i = 0; i < marked.length; i++) marked[i].removeAttribute(mark);
   });
@@ -341,7 +370,7 @@ const char kRemovePrintStyleScript[] = R"JS(
     }
     head.remove();
   }
-})(%1, %2, %3, %4, %5, %6);
+})(%1, %2, %3, %4, %5, %6, %7);
 )JS";
 
 // A text as a JavaScript string literal.
@@ -358,7 +387,7 @@ QString AddPrintStyleScript(const QSizeF& page)
     return QString::fromLatin1(kAddPrintStyleScript)
         .replace(QLatin1String("%KEEP%"), QLatin1String(kKeepHeadingsScript))
         .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
-             JsString(kSpacerMark), JsString(kBreakMark), QString::number(kLongWord),
+             JsString(kSpacerMark), JsString(kBreakMark), JsString(kWidthMark), QString::number(kLongWord),
              QString::number(std::round(page.width())), QString::number(page.height(), 'f', 2));
 }
 
@@ -366,7 +395,7 @@ QString RemovePrintStyleScript()
 {
     return QString::fromLatin1(kRemovePrintStyleScript)
         .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
-             JsString(kSpacerMark), JsString(kBreakMark));
+             JsString(kSpacerMark), JsString(kBreakMark), JsString(kWidthMark));
 }
 
 // A print, a preview's pages or a save under way: the busy cursor and the

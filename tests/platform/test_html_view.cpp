@@ -443,6 +443,58 @@ TEST_F(HtmlViewTest, ForcedPageBreakNeverLeavesAnEmptySheet)
     }
 }
 
+// A table is printed as wide as the view lays it out for the sheet, on
+// every paper and either way round, so that its rows are as high as laid
+// out: a table of two fixed columns over a run of boxes, which a wider table
+// would hold in fewer lines, fills the first sheet but for its foot; the
+// table after it does not fit there and starts the next sheet.
+TEST_F(HtmlViewTest, TablesPrintAsWideAsLaidOutForTheSheet)
+{
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait},
+        {QPageSize::A4, QPageLayout::Landscape},
+        {QPageSize::Letter, QPageLayout::Landscape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QPageSize::name(c.paper))
+                         .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait")
+                         .toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(HtmlView::PrintLayout(
+            QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+        const double sheet =
+            HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+        // Lines of six boxes, 20 pixels high, down to 100 pixels above the foot.
+        std::string boxes;
+        for (int i = 0; i < static_cast<int>((sheet - 100) / 20) * 6; ++i)
+            boxes += "<span style=\"display:inline-block; vertical-align:top; width:100px; height:20px\"></span>";
+        std::string rows;
+        for (const char* row : {"ROW1", "ROW2", "ROW3"})
+            rows += std::string("<tr><td style=\"height:40px\">") + row + "</td></tr>";
+        const std::string page = "<html><body style=\"margin:0\">"
+                                 "<table cellspacing=0 cellpadding=0 border=0>"
+                                 "<tr><td width=300>LEFT</td><td width=300>RIGHT</td></tr>"
+                                 "<tr><td colspan=2 style=\"font-size:0\">" +
+                                 boxes +
+                                 "</td></tr></table>"
+                                 "<table border=1><tr><th style=\"height:40px\">HEAD</th></tr>" +
+                                 rows + "</table></body></html>";
+        const QString report = Write(QStringLiteral("wide.htm"), QByteArray::fromStdString(page));
+        ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(view.PrintTo(&printer));
+        EXPECT_EQ(Printout::Read(pdf).pages,
+                  QStringList({QStringLiteral("LEFTRIGHT"), QStringLiteral("HEADROW1ROW2ROW3")}));
+    }
+}
+
 TEST_F(HtmlViewTest, CancelledPrintDialogPrintsNothing)
 {
     const QString report = Write(QStringLiteral("p.htm"), ReportPage(QString(), "print me"));
