@@ -267,7 +267,8 @@ const char kKeepHeadingsScript[] = R"JS(
 
 const char kAddPrintStyleScript[] = R"JS(
 (function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, widthMark, longWord, pageWidth, pageHeight) {
-  if (document.getElementById(styleId)) return;
+  // A page being replaced may have no content yet: nothing to lay out.
+  if (!document.documentElement || document.getElementById(styleId)) return;
   var style = document.createElement('style');
   style.id = styleId;
   style.media = 'print';
@@ -435,6 +436,18 @@ void Wait(const std::shared_ptr<Pending>& pending)
         return;
     QTimer::singleShot(kWorkTimeoutMs, &pending->loop, &QEventLoop::quit);
     pending->loop.exec();
+}
+
+// Waits until the page's load under way has finished.
+void WaitForLoad(QWebEnginePage* page)
+{
+    auto loaded = std::make_shared<Pending>();
+    const QMetaObject::Connection finished = QObject::connect(page, &QWebEnginePage::loadFinished, page, [loaded] {
+        loaded->done = true;
+        loaded->loop.quit();
+    });
+    if (page->isLoading()) Wait(loaded);
+    QObject::disconnect(finished);
 }
 
 // The preview opens as tall as the screen allows, leaving room for a window
@@ -670,7 +683,16 @@ QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ra
     const QPageLayout printLayout = PrintLayout(layout);
     // The printout lays the page out at the paper's width, rounded to
     // whole CSS pixels.
-    RunScriptAndWait(AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).size() * 96 / 72));
+    const QString layOut = AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).size() * 96 / 72);
+    RunScriptAndWait(layOut);
+    // The page is being replaced (the report written again after an entry;
+    // the script's round trip lets a load asked for just before show): the
+    // new page is laid out and printed once it is there.
+    if (view_->page()->isLoading()) {
+        WaitForLoad(view_->page());
+        RunScriptAndWait(RemovePrintStyleScript());
+        RunScriptAndWait(layOut);
+    }
     auto pending = std::make_shared<Pending>();
     view_->page()->printToPdf(
         [pending](const QByteArray& pdf) {

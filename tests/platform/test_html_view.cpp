@@ -34,6 +34,8 @@
 #include <QWebEngineView>
 #include <QtMath>
 
+#include <mutex>
+
 #include "Printout.h"
 #include "QtPrinters.h"
 
@@ -493,6 +495,70 @@ TEST_F(HtmlViewTest, TablesPrintAsWideAsLaidOutForTheSheet)
         EXPECT_EQ(Printout::Read(pdf).pages,
                   QStringList({QStringLiteral("LEFTRIGHT"), QStringLiteral("HEADROW1ROW2ROW3")}));
     }
+}
+
+namespace {
+
+// What the pages' scripts report as failed while it lives.
+class ScriptErrors {
+public:
+    ScriptErrors() { previous_ = qInstallMessageHandler(&ScriptErrors::Record); }
+    ~ScriptErrors() { qInstallMessageHandler(previous_); }
+    ScriptErrors(const ScriptErrors&) = delete;
+    ScriptErrors& operator=(const ScriptErrors&) = delete;
+
+    QStringList Take() const
+    {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(errors_, {});
+    }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && qstrcmp(context.category, "js") == 0) {
+            const std::lock_guard lock(mutex_);
+            errors_ << message;
+        }
+        if (previous_) previous_(type, context, message);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline QStringList errors_;
+};
+
+} // namespace
+
+// A print started while the report is shown anew (written again after an
+// entry) prints the new report once it is there; the print's scripts do not
+// fail on a page that has no content yet.
+TEST_F(HtmlViewTest, PrintWhileThePageIsReplacedPrintsTheNewPage)
+{
+    const ScriptErrors errors;
+    const QString pdf = dir.filePath(QStringLiteral("replaced.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString report = Write(QStringLiteral("report.htm"), ReportPage(QString(), "BEFORE THE ENTRY"));
+        ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+        Write(QStringLiteral("report.htm"), LongReport());
+        view.Navigate(QStringLiteral("file:///") + report);
+        ASSERT_TRUE(view.PrintTo(&printer));
+        const Printout printout = Printout::Read(pdf);
+        EXPECT_EQ(printout.PageOf(QStringLiteral("交織路段分析報表")), 0);
+        QStringList missing;
+        for (int i = 1; i <= kPrintRows; ++i)
+            if (printout.PageOf(QStringLiteral("R%1b").arg(i)) < 0) missing << QStringLiteral("R%1b").arg(i);
+        EXPECT_EQ(missing, QStringList());
+        EXPECT_EQ(errors.Take(), QStringList());
+    }
+
+    // The state of a page being replaced: a document without its root yet.
+    Js(QStringLiteral("document.removeChild(document.documentElement)"));
+    ASSERT_TRUE(view.PrintTo(&printer));
+    EXPECT_EQ(errors.Take(), QStringList());
 }
 
 TEST_F(HtmlViewTest, CancelledPrintDialogPrintsNothing)
