@@ -81,6 +81,10 @@ const char kLegacyOpacityScript[] = R"JS(
 //   without a blank) may break anywhere, where its cell ends, rather than
 //   widening its table past the paper; tables keep within the page's width.
 //   Other cells keep their breaks between words.
+// - Where the page is laid out for the paper (kKeepHeadingsScript), each
+//   table keeps the width it has there: the printout would widen a table
+//   that leaves room beside it (as on a sheet turned to landscape), and its
+//   rows would no longer be as high as measured.
 // Printing over, the page is put back as it was.
 const char kPrintStyleId[] = "pellworth-print-style";
 const char kHeadMark[] = "data-pellworth-print-head";
@@ -88,6 +92,7 @@ const char kWholeMark[] = "data-pellworth-print-whole";
 const char kLongWordMark[] = "data-pellworth-print-long-word";
 const char kSpacerMark[] = "data-pellworth-print-spacer";
 const char kBreakMark[] = "data-pellworth-print-break";
+const char kWidthMark[] = "data-pellworth-print-width";
 constexpr int kLongWord = 20;
 
 // The printout breaks a page every pageHeight and moves a table row that
@@ -99,9 +104,11 @@ constexpr int kLongWord = 20;
 // whole table, or a row with a heading over several columns, which heads the
 // rows below. The layout measured is the printed one, apart from the table
 // head the printout repeats at the top of a page a table runs on to, which
-// is added. The page's own forced breaks are made here too. Past what
-// cannot be foreseen (text outside tables, a row taller than a page) the
-// printout breaks by itself.
+// is added. The page's own forced breaks are made here too: what follows
+// one starts the sheet after the one the printed content before it ends on,
+// whatever blank margin lies between them. Past what cannot be foreseen
+// (text outside tables, a row taller than a page) the printout breaks by
+// itself.
 const char kKeepHeadingsScript[] = R"JS(
     (function () {
       var slack = 2, added = 0;
@@ -127,10 +134,13 @@ const char kKeepHeadingsScript[] = R"JS(
       function paperTop(el) { return el.getBoundingClientRect().top + window.scrollY + added; }
       function paperBottom(el) { return el.getBoundingClientRect().bottom + window.scrollY + added; }
       function nextPage(y) { return (Math.floor(y / pageHeight) + 1) * pageHeight; }
-      function atPageTop(y) { return y - Math.floor(y / pageHeight) * pageHeight <= 1; }
+      // The top of the sheet after the one that content ending at y ends on.
+      function pageAfter(y) { return Math.ceil(y / pageHeight) * pageHeight; }
       function isForced(value) { return ['page', 'always', 'left', 'right', 'recto', 'verso'].indexOf(value) >= 0; }
+      var moves = 0;
       // Blank space before el (a row, or a table) that moves it down to y.
       function moveTo(el, y) {
+        ++moves;
         var spacer, size;
         if (el.tagName === 'TR') {
           spacer = document.createElement('tr');
@@ -180,8 +190,9 @@ const char kKeepHeadingsScript[] = R"JS(
         }
         return blocks;
       }
-      // False where the rest cannot be foreseen.
-      function layTable(table, forced) {
+      // False where the rest cannot be foreseen. A table after a forced
+      // break starts at startAt or below; null: anywhere.
+      function layTable(table, startAt) {
         var rows = table.rows;
         if (table.tFoot || table.caption || rows.length === 0) return false;
         var blocks = blocksOf(table);
@@ -194,8 +205,8 @@ const char kKeepHeadingsScript[] = R"JS(
           var block = blocks[b];
           var el = block.first === 0 ? table : rows[block.first];
           var end = block.last === rows.length - 1 ? table : rows[block.last];
-          if (forced && el === table && !atPageTop(paperTop(table))) moveTo(table, nextPage(paperTop(table)) + 0.5);
-          forced = false;
+          if (startAt !== null && el === table && paperTop(table) < startAt) moveTo(table, startAt + 0.5);
+          startAt = null;
           var top = paperTop(el), bottom = paperBottom(end);
           if (bottom <= nextPage(top) - slack) continue;
           var above = el === table ? 0 : repeated;
@@ -213,7 +224,18 @@ const char kKeepHeadingsScript[] = R"JS(
         }
         return true;
       }
-      var forced = false;
+      // Where the layout stops at el, the rest prints as the printout lays
+      // it out: the tables from there on keep no fixed width, el too unless
+      // part of it has been moved.
+      function stopAt(el, moved) {
+        for (var t = 0; t < tables.length; t++) {
+          var inside = tables[t] === el || el.contains(tables[t]);
+          if (inside ? !moved : el.compareDocumentPosition(tables[t]) & Node.DOCUMENT_POSITION_FOLLOWING)
+            tables[t].removeAttribute(widthMark);
+        }
+      }
+      // contentEnd: where the last table laid out ends on the paper.
+      var forced = false, contentEnd = null;
       var children = document.body.children;
       for (var k = 0; k < children.length; k++) {
         var el = children[k];
@@ -224,9 +246,15 @@ const char kKeepHeadingsScript[] = R"JS(
           el.setAttribute(breakMark, '');
         }
         if (el.tagName === 'TABLE') {
-          if (!layTable(el, forced)) return;
+          var movesBefore = moves;
+          if (!layTable(el, forced && contentEnd !== null ? pageAfter(contentEnd) : null)) {
+            stopAt(el, moves > movesBefore);
+            return;
+          }
           forced = false;
+          contentEnd = paperBottom(el);
         } else if (el.textContent.trim() !== '' || el.getBoundingClientRect().height > 0 || css.cssFloat !== 'none') {
+          stopAt(el, false);
           return;
         }
         if (isForced(css.breakAfter) || isForced(css.pageBreakAfter)) {
@@ -238,8 +266,9 @@ const char kKeepHeadingsScript[] = R"JS(
 )JS";
 
 const char kAddPrintStyleScript[] = R"JS(
-(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, longWord, pageWidth, pageHeight) {
-  if (document.getElementById(styleId)) return;
+(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, widthMark, longWord, pageWidth, pageHeight) {
+  // A page being replaced may have no content yet: nothing to lay out.
+  if (!document.documentElement || document.getElementById(styleId)) return;
   var style = document.createElement('style');
   style.id = styleId;
   style.media = 'print';
@@ -297,6 +326,13 @@ const char kAddPrintStyleScript[] = R"JS(
       if (longRun.test(cells[c].textContent)) cells[c].setAttribute(longMark, '');
     // A page wider than the paper is printed smaller, with other breaks.
     if (document.body && root.scrollWidth <= pageWidth + 1) {
+      // Each table prints at the width it has here, long words broken.
+      var widths = [];
+      for (var t = 0; t < tables.length; t++) widths.push(String(tables[t].getBoundingClientRect().width));
+      widths.forEach(function (width, index) {
+        tables[index].setAttribute(widthMark, width);
+        style.textContent += ' table[' + widthMark + '="' + width + '"] { width: ' + width + 'px !important; }';
+      });
 %KEEP%
     }
   } finally {
@@ -311,16 +347,16 @@ const char kAddPrintStyleScript[] = R"JS(
   hide.textContent = '[' + spacerMark + '] { display: none !important; }';
   (document.head || document.documentElement).appendChild(hide);
   window.scrollTo(scrollX, scrollY);
-})(%1, %2, %3, %4, %5, %6, %7, %8, %9);
+})(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10);
 )JS";
 
 const char kRemovePrintStyleScript[] = R"JS(
-(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark) {
+(function (styleId, headMark, wholeMark, longMark, spacerMark, breakMark, widthMark) {
   var style = document.getElementById(styleId);
   if (style) style.remove();
   var spacers = document.querySelectorAll('[' + spacerMark + ']');
   for (var s = 0; s < spacers.length; s++) spacers[s].remove();
-  [wholeMark, longMark, breakMark].forEach(function (mark) {
+  [wholeMark, longMark, breakMark, widthMark].forEach(function (mark) {
     var marked = document.querySelectorAll('[' + mark + ']');
     for (var i = 0; i < marked.length; i++) marked[i].removeAttribute(mark);
   });
@@ -335,7 +371,7 @@ const char kRemovePrintStyleScript[] = R"JS(
     }
     head.remove();
   }
-})(%1, %2, %3, %4, %5, %6);
+})(%1, %2, %3, %4, %5, %6, %7);
 )JS";
 
 // A text as a JavaScript string literal.
@@ -352,7 +388,7 @@ QString AddPrintStyleScript(const QSizeF& page)
     return QString::fromLatin1(kAddPrintStyleScript)
         .replace(QLatin1String("%KEEP%"), QLatin1String(kKeepHeadingsScript))
         .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
-             JsString(kSpacerMark), JsString(kBreakMark), QString::number(kLongWord),
+             JsString(kSpacerMark), JsString(kBreakMark), JsString(kWidthMark), QString::number(kLongWord),
              QString::number(std::round(page.width())), QString::number(page.height(), 'f', 2));
 }
 
@@ -360,7 +396,7 @@ QString RemovePrintStyleScript()
 {
     return QString::fromLatin1(kRemovePrintStyleScript)
         .arg(JsString(kPrintStyleId), JsString(kHeadMark), JsString(kWholeMark), JsString(kLongWordMark),
-             JsString(kSpacerMark), JsString(kBreakMark));
+             JsString(kSpacerMark), JsString(kBreakMark), JsString(kWidthMark));
 }
 
 // A print, a preview's pages or a save under way: the busy cursor and the
@@ -400,6 +436,18 @@ void Wait(const std::shared_ptr<Pending>& pending)
         return;
     QTimer::singleShot(kWorkTimeoutMs, &pending->loop, &QEventLoop::quit);
     pending->loop.exec();
+}
+
+// Waits until the page's load under way has finished.
+void WaitForLoad(QWebEnginePage* page)
+{
+    auto loaded = std::make_shared<Pending>();
+    const QMetaObject::Connection finished = QObject::connect(page, &QWebEnginePage::loadFinished, page, [loaded] {
+        loaded->done = true;
+        loaded->loop.quit();
+    });
+    if (page->isLoading()) Wait(loaded);
+    QObject::disconnect(finished);
 }
 
 // The preview opens as tall as the screen allows, leaving room for a window
@@ -635,7 +683,16 @@ QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ra
     const QPageLayout printLayout = PrintLayout(layout);
     // The printout lays the page out at the paper's width, rounded to
     // whole CSS pixels.
-    RunScriptAndWait(AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).size() * 96 / 72));
+    const QString layOut = AddPrintStyleScript(printLayout.paintRect(QPageLayout::Point).size() * 96 / 72);
+    RunScriptAndWait(layOut);
+    // The page is being replaced (the report written again after an entry;
+    // the script's round trip lets a load asked for just before show): the
+    // new page is laid out and printed once it is there.
+    if (view_->page()->isLoading()) {
+        WaitForLoad(view_->page());
+        RunScriptAndWait(RemovePrintStyleScript());
+        RunScriptAndWait(layOut);
+    }
     auto pending = std::make_shared<Pending>();
     view_->page()->printToPdf(
         [pending](const QByteArray& pdf) {

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPointer>
@@ -32,6 +34,9 @@
 #include <QWebEngineView>
 #include <QtMath>
 
+#include <mutex>
+
+#include "Printout.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +402,163 @@ TEST_F(HtmlViewTest, PrintToTheFilePrinterWritesTheReportAsTextWithMarginsAndWho
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
     EXPECT_EQ(shown.readAll(), bytes);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Js(kMarkup).toString() == markup; }, 5000));
+}
+
+// The results of the report start on a new sheet: an empty paragraph
+// breaks the page before them. Printed right after a table that ends close
+// to the foot of the sheet, within the paragraph's margin, they still start
+// on the next sheet, never after an empty one.
+TEST_F(HtmlViewTest, ForcedPageBreakNeverLeavesAnEmptySheet)
+{
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        double aboveFoot; // CSS pixels between the first table's end and the sheet's foot
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 3},      {QPageSize::A4, QPageLayout::Portrait, 8},
+        {QPageSize::A4, QPageLayout::Portrait, 14},     {QPageSize::A4, QPageLayout::Portrait, 24},
+        {QPageSize::Letter, QPageLayout::Landscape, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 px").arg(QPageSize::name(c.paper)).arg(c.aboveFoot).toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(HtmlView::PrintLayout(
+            QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+        const double sheet =
+            HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+        const std::string height = QString::number(sheet - c.aboveFoot, 'f', 2).toStdString();
+        const std::string page = "<html><body style=\"margin:0\">"
+                                 "<table cellspacing=0 cellpadding=0 border=0><tr><td style=\"height:" +
+                                 height +
+                                 "px\">INPUTS</td></tr></table>"
+                                 "<p style=\"page-break-before: always;\"></p>"
+                                 "<table border=2><tr><th>RESULTS</th></tr><tr><td>VALUES</td></tr></table>"
+                                 "</body></html>";
+        const QString report = Write(QStringLiteral("break.htm"), QByteArray::fromStdString(page));
+        ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+        const QString pdf = dir.filePath(QStringLiteral("break.pdf"));
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(view.PrintTo(&printer));
+        EXPECT_EQ(Printout::Read(pdf).pages, QStringList({QStringLiteral("INPUTS"), QStringLiteral("RESULTSVALUES")}));
+    }
+}
+
+// A table is printed as wide as the view lays it out for the sheet, on
+// every paper and either way round, so that its rows are as high as laid
+// out: a table of two fixed columns over a run of boxes, which a wider table
+// would hold in fewer lines, fills the first sheet but for its foot; the
+// table after it does not fit there and starts the next sheet.
+TEST_F(HtmlViewTest, TablesPrintAsWideAsLaidOutForTheSheet)
+{
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait},
+        {QPageSize::A4, QPageLayout::Landscape},
+        {QPageSize::Letter, QPageLayout::Landscape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QPageSize::name(c.paper))
+                         .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait")
+                         .toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(HtmlView::PrintLayout(
+            QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+        const double sheet =
+            HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+        // Lines of six boxes, 20 pixels high, down to 100 pixels above the foot.
+        std::string boxes;
+        for (int i = 0; i < static_cast<int>((sheet - 100) / 20) * 6; ++i)
+            boxes += "<span style=\"display:inline-block; vertical-align:top; width:100px; height:20px\"></span>";
+        std::string rows;
+        for (const char* row : {"ROW1", "ROW2", "ROW3"})
+            rows += std::string("<tr><td style=\"height:40px\">") + row + "</td></tr>";
+        const std::string page = "<html><body style=\"margin:0\">"
+                                 "<table cellspacing=0 cellpadding=0 border=0>"
+                                 "<tr><td width=300>LEFT</td><td width=300>RIGHT</td></tr>"
+                                 "<tr><td colspan=2 style=\"font-size:0\">" +
+                                 boxes +
+                                 "</td></tr></table>"
+                                 "<table border=1><tr><th style=\"height:40px\">HEAD</th></tr>" +
+                                 rows + "</table></body></html>";
+        const QString report = Write(QStringLiteral("wide.htm"), QByteArray::fromStdString(page));
+        ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(view.PrintTo(&printer));
+        EXPECT_EQ(Printout::Read(pdf).pages,
+                  QStringList({QStringLiteral("LEFTRIGHT"), QStringLiteral("HEADROW1ROW2ROW3")}));
+    }
+}
+
+namespace {
+
+// What the pages' scripts report as failed while it lives.
+class ScriptErrors {
+public:
+    ScriptErrors() { previous_ = qInstallMessageHandler(&ScriptErrors::Record); }
+    ~ScriptErrors() { qInstallMessageHandler(previous_); }
+    ScriptErrors(const ScriptErrors&) = delete;
+    ScriptErrors& operator=(const ScriptErrors&) = delete;
+
+    QStringList Take() const
+    {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(errors_, {});
+    }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && qstrcmp(context.category, "js") == 0) {
+            const std::lock_guard lock(mutex_);
+            errors_ << message;
+        }
+        if (previous_) previous_(type, context, message);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline QStringList errors_;
+};
+
+} // namespace
+
+// A print started while the report is shown anew (written again after an
+// entry) prints the new report once it is there; the print's scripts do not
+// fail on a page that has no content yet.
+TEST_F(HtmlViewTest, PrintWhileThePageIsReplacedPrintsTheNewPage)
+{
+    const ScriptErrors errors;
+    const QString pdf = dir.filePath(QStringLiteral("replaced.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString report = Write(QStringLiteral("report.htm"), ReportPage(QString(), "BEFORE THE ENTRY"));
+        ASSERT_TRUE(NavigateAndWait(QStringLiteral("file:///") + report));
+        Write(QStringLiteral("report.htm"), LongReport());
+        view.Navigate(QStringLiteral("file:///") + report);
+        ASSERT_TRUE(view.PrintTo(&printer));
+        const Printout printout = Printout::Read(pdf);
+        EXPECT_EQ(printout.PageOf(QStringLiteral("交織路段分析報表")), 0);
+        QStringList missing;
+        for (int i = 1; i <= kPrintRows; ++i)
+            if (printout.PageOf(QStringLiteral("R%1b").arg(i)) < 0) missing << QStringLiteral("R%1b").arg(i);
+        EXPECT_EQ(missing, QStringList());
+        EXPECT_EQ(errors.Take(), QStringList());
+    }
+
+    // The state of a page being replaced: a document without its root yet.
+    Js(QStringLiteral("document.removeChild(document.documentElement)"));
+    ASSERT_TRUE(view.PrintTo(&printer));
+    EXPECT_EQ(errors.Take(), QStringList());
 }
 
 TEST_F(HtmlViewTest, CancelledPrintDialogPrintsNothing)
