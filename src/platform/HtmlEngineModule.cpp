@@ -1,0 +1,181 @@
+#include "platform/HtmlEngineModule.h"
+
+#include "platform/Services.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QThread>
+
+#include <dlfcn.h>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+// What one load found.
+struct LoadResult {
+    CreateHtmlEngineProc create = nullptr;
+    PrepareHtmlEngineProc prepare = nullptr;
+    QString cause;
+};
+
+LoadResult LoadModule(const QString& path)
+{
+    LoadResult result;
+    QLibrary library(path);
+    // Every symbol of the module and of the web engine behind it is bound
+    // here, on the loading thread, rather than at the first page.
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) {
+        result.cause = library.errorString();
+        return result;
+    }
+    // A library without the entries is not the module: the loader's own
+    // words say which entry it lacks.
+    QString missing;
+    const auto entry = [&library, &missing](const char* name) {
+        QFunctionPointer found = library.resolve(name);
+        if (!found && missing.isEmpty()) {
+            const char* error = dlerror();
+            missing =
+                error ? QString::fromLocal8Bit(error) : QStringLiteral("undefined symbol: %1").arg(QLatin1String(name));
+        }
+        return found;
+    };
+    result.create = reinterpret_cast<CreateHtmlEngineProc>(entry(kCreateHtmlEngineEntry));
+    result.prepare = reinterpret_cast<PrepareHtmlEngineProc>(entry(kPrepareHtmlEngineEntry));
+    if (!missing.isEmpty()) {
+        result = LoadResult{nullptr, nullptr, missing};
+        library.unload();
+    }
+    // The library stays loaded when this object goes: the engines made by
+    // it live in it.
+    return result;
+}
+
+// Touched on the GUI thread only; the loading thread hands its result over
+// in found, read once the thread has ended.
+struct State {
+    QString fileName; // empty: the program's folder
+    QString path;     // of the load started or done
+    QThread* loading = nullptr;
+    int generation = 0;
+    std::shared_ptr<LoadResult> found;
+    bool done = false;
+    LoadResult result;
+    bool prepared = false;
+    bool told = false;
+    HtmlEngineModule::Messages messages{
+        QStringLiteral("ERROR"),
+        QStringLiteral("The report view cannot be shown: its module could not be loaded.\n%1\n%2")};
+};
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+void FinishLoading(State& s)
+{
+    if (!s.loading) return;
+    s.loading->wait();
+    delete s.loading;
+    s.loading = nullptr;
+    s.result = *s.found;
+    s.found.reset();
+    s.done = true;
+}
+
+void Prepare(State& s)
+{
+    if (s.prepared || !s.result.prepare) return;
+    s.prepared = true;
+    s.result.prepare();
+}
+
+} // namespace
+
+QString HtmlEngineModule::FileName()
+{
+    const State& s = TheState();
+    if (!s.fileName.isEmpty()) return s.fileName;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libhtmlengine.so");
+}
+
+void HtmlEngineModule::SetFileName(const QString& path)
+{
+    State& s = TheState();
+    FinishLoading(s);
+    const Messages messages = s.messages;
+    const int generation = s.generation;
+    s = State{};
+    s.fileName = path;
+    s.messages = messages;
+    s.generation = generation + 1;
+}
+
+void HtmlEngineModule::LoadAhead()
+{
+    State& s = TheState();
+    if (s.loading || s.done) return;
+    s.path = FileName();
+    s.found = std::make_shared<LoadResult>();
+    s.loading = QThread::create([found = s.found, path = s.path] { *found = LoadModule(path); });
+    const int generation = ++s.generation;
+    // The profile is made on the GUI thread as soon as the module is there,
+    // unless a view has waited for the load meanwhile (it makes it then).
+    QObject::connect(s.loading, &QThread::finished, QCoreApplication::instance(), [generation] {
+        State& state = TheState();
+        if (state.generation != generation || !state.loading) return;
+        FinishLoading(state);
+        Prepare(state);
+    });
+    s.loading->start();
+}
+
+CreateHtmlEngineProc HtmlEngineModule::Entry()
+{
+    State& s = TheState();
+    if (s.loading) {
+        FinishLoading(s);
+    } else if (!s.done) {
+        s.path = FileName();
+        s.result = LoadModule(s.path);
+        s.done = true;
+    }
+    Prepare(s);
+    return s.result.create;
+}
+
+QString HtmlEngineModule::FailedPath()
+{
+    const State& s = TheState();
+    return s.done && !s.result.create ? s.path : QString();
+}
+
+QString HtmlEngineModule::FailureCause()
+{
+    const State& s = TheState();
+    return s.done ? s.result.cause : QString();
+}
+
+bool HtmlEngineModule::Requested()
+{
+    const State& s = TheState();
+    return s.loading || s.done;
+}
+
+void HtmlEngineModule::TellFailureOnce(Dialogs& dialogs)
+{
+    State& s = TheState();
+    if (s.told || !s.done || s.result.create) return;
+    s.told = true;
+    dialogs.MessageBeep(MB_ICONSTOP);
+    dialogs.MessageBox(s.messages.text.arg(s.path, s.result.cause), s.messages.caption, MB_OK | MB_ICONSTOP);
+}
+
+void HtmlEngineModule::SetMessages(const Messages& messages) { TheState().messages = messages; }
+
+} // namespace platform
