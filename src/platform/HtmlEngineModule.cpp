@@ -3,7 +3,7 @@
 #include "platform/Services.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
+#include <QFile>
 #include <QThread>
 
 #include <dlfcn.h>
@@ -20,37 +20,34 @@ struct LoadResult {
     QString cause;
 };
 
+// The loader's own words for what it could not do.
+QString LoaderError()
+{
+    const char* error = dlerror();
+    return error ? QString::fromLocal8Bit(error) : QString();
+}
+
 LoadResult LoadModule(const QString& path)
 {
     LoadResult result;
-    QLibrary library(path);
     // Every symbol of the module and of the web engine behind it is bound
-    // here, on the loading thread, rather than at the first page.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library.load()) {
-        result.cause = library.errorString();
+    // here, on the loading thread, rather than at the first page. The
+    // module stays loaded for good: the engines made by it live in it.
+    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        result.cause = LoaderError();
         return result;
     }
-    // A library without the entries is not the module: the loader's own
-    // words say which entry it lacks.
-    QString missing;
-    const auto entry = [&library, &missing](const char* name) {
-        QFunctionPointer found = library.resolve(name);
-        if (!found && missing.isEmpty()) {
-            const char* error = dlerror();
-            missing =
-                error ? QString::fromLocal8Bit(error) : QStringLiteral("undefined symbol: %1").arg(QLatin1String(name));
-        }
-        return found;
-    };
-    result.create = reinterpret_cast<CreateHtmlEngineProc>(entry(kCreateHtmlEngineEntry));
-    result.prepare = reinterpret_cast<PrepareHtmlEngineProc>(entry(kPrepareHtmlEngineEntry));
-    if (!missing.isEmpty()) {
-        result = LoadResult{nullptr, nullptr, missing};
-        library.unload();
+    // A library without the entries is not the module.
+    result.create = reinterpret_cast<CreateHtmlEngineProc>(dlsym(module, kCreateHtmlEngineEntry));
+    if (!result.create) result.cause = LoaderError();
+    result.prepare = reinterpret_cast<PrepareHtmlEngineProc>(dlsym(module, kPrepareHtmlEngineEntry));
+    if (!result.prepare && result.cause.isEmpty()) result.cause = LoaderError();
+    if (!result.create || !result.prepare) {
+        result.create = nullptr;
+        result.prepare = nullptr;
+        dlclose(module);
     }
-    // The library stays loaded when this object goes: the engines made by
-    // it live in it.
     return result;
 }
 
