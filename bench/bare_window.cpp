@@ -1,6 +1,7 @@
 // The floor of the start-up figures: a bare Qt Widgets main window of the
 // program's shape (menu bar, tool bar, status bar, MDI area, shown
-// maximized) and nothing else. With PELLWORTH_BENCH_FIRST_PAINT set it
+// maximized) and nothing else (bench_bare_window_shared_gl: the same with
+// the OpenGL contexts shared). With PELLWORTH_BENCH_FIRST_PAINT set it
 // prints the monotonic clock at its first paint and ends, as the programs do.
 
 #include <QApplication>
@@ -47,6 +48,9 @@ private:
 
 int main(int argc, char** argv)
 {
+#ifdef PELLWORTH_BENCH_SHARED_GL
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("QRV"));

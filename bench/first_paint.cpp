@@ -6,7 +6,10 @@
 // instance, from its process start to its end, as a ratio to the floor's
 // first paint.
 //
-//   bench_first_paint <runs> <working dir> <floor program> <program>...
+//   bench_first_paint <runs> <working dir> <floor> [<window>... --] <program>...
+//
+// The floor and the windows before "--" are shown beside the programs but
+// have no single instance to hand over to.
 //
 // Needs a display (run it under xvfb-run with a 1024x768 screen, so that the
 // display question does not hold up the start). The programs are started
@@ -18,7 +21,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +118,7 @@ struct Figures {
     std::vector<double> rssMb;
     std::vector<double> handOverMs;
     std::vector<double> handOverRssMb;
+    bool handsOver = true;
 };
 
 void PrintRow(const char* what, const std::vector<double>& values, const char* unit, double floor)
@@ -125,21 +128,34 @@ void PrintRow(const char* what, const std::vector<double>& values, const char* u
                 *least, *most, Median(values) / floor);
 }
 
-// True when a socket lies in the folder of the user's instance channels:
-// a first instance listens there.
-bool SomeoneListens()
+// True when process pid listens on a local socket: a first instance does,
+// once it holds the program's name.
+bool Listens(pid_t pid)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder =
-        std::string(runtime && *runtime ? runtime : "/tmp") + "/pellworth-" + std::to_string(getuid());
-    DIR* dir = opendir(folder.c_str());
+    std::vector<std::string> inodes;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(fds.c_str());
     if (!dir) return false;
-    bool found = false;
     while (const dirent* entry = readdir(dir)) {
-        struct stat info {};
-        if (stat((folder + "/" + entry->d_name).c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) found = true;
+        char target[64] = {};
+        const ssize_t n = readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+        if (n > 0 && std::strncmp(target, "socket:[", 8) == 0)
+            inodes.emplace_back(target + 8, std::strlen(target + 8) - 1);
     }
     closedir(dir);
+    // /proc/net/unix: Num RefCount Protocol Flags Type St Inode Path; the
+    // flag 0x10000 marks a listening socket.
+    FILE* table = std::fopen("/proc/net/unix", "r");
+    if (!table) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, table)) {
+        char flags[32] = {}, inode[32] = {};
+        if (std::sscanf(line, "%*s %*s %*s %31s %*s %*s %31s", flags, inode) != 2) continue;
+        const bool listening = (std::strtoul(flags, nullptr, 16) & 0x10000) != 0;
+        found = listening && std::find(inodes.begin(), inodes.end(), std::string(inode)) != inodes.end();
+    }
+    std::fclose(table);
     return found;
 }
 
@@ -154,7 +170,7 @@ bool MeasureHandOver(Figures& figures, const char* program, const char* workDir,
     // a second start that paints found no one and ran on its own.
     for (int tries = 0; tries < 600 && !ready; ++tries) {
         if (waitpid(first, nullptr, WNOHANG) != 0) return false;
-        if (SomeoneListens()) ready = RunOnce(program, workDir).firstPaintMs < 0;
+        if (Listens(first)) ready = RunOnce(program, workDir).firstPaintMs < 0;
         if (!ready) usleep(100000);
     }
     for (int i = 0; ready && i < runs; ++i) {
@@ -173,14 +189,26 @@ bool MeasureHandOver(Figures& figures, const char* program, const char* workDir,
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s <runs> <working dir> <floor program> <program>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <runs> <working dir> <floor> [<window>... --] <program>...\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     const char* workDir = argv[2];
     std::vector<Figures> all;
-    for (int i = 3; i < argc; ++i)
-        all.push_back({argv[i], {}, {}, {}, {}});
+    int programsFrom = 4;
+    for (int i = 4; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0) programsFrom = i + 1;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) continue;
+        // Started from the working folder: a relative path is taken from here.
+        char* absolute = realpath(argv[i], nullptr);
+        if (!absolute) {
+            std::fprintf(stderr, "%s: no such program\n", argv[i]);
+            return 2;
+        }
+        all.push_back({absolute, {}, {}, {}, {}, i >= programsFrom});
+        std::free(absolute);
+    }
 
     for (int round = 1; round <= runs; ++round) {
         for (Figures& figures : all) {
@@ -196,7 +224,7 @@ int main(int argc, char** argv)
         }
     }
     for (std::size_t p = 1; p < all.size(); ++p) {
-        if (!MeasureHandOver(all[p], all[p].name.c_str(), workDir, runs)) {
+        if (all[p].handsOver && !MeasureHandOver(all[p], all[p].name.c_str(), workDir, runs)) {
             std::fprintf(stderr, "%s: a second start did not hand over to the running one\n", all[p].name.c_str());
             return 1;
         }
