@@ -63,6 +63,9 @@ pid_t Start(const char* program, const char* workDir, bool benchMode, int* out)
             close(pipeFds[1]);
         }
         if (workDir && chdir(workDir) != 0) _exit(127);
+        // As the launcher does: as root the embedded browser (loaded by a
+        // first instance once it has painted) starts only without its sandbox.
+        if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
         if (benchMode)
             setenv("PELLWORTH_BENCH_FIRST_PAINT", "1", 1);
         else

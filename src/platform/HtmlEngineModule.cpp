@@ -4,11 +4,20 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QThread>
 
 #include <dlfcn.h>
 
 #include <memory>
+
+// Qt's global share context, through which the web engine's views share
+// what they draw with the windows they are in. The engine reads it when it
+// is loaded, and warns without it.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 namespace {
@@ -85,6 +94,36 @@ void FinishLoading(State& s)
     s.done = true;
 }
 
+// At the end of the program, once a load under way has ended.
+void DeleteShareContext()
+{
+    FinishLoading(TheState());
+    QOpenGLContext* context = qt_gl_global_share_context();
+    qt_gl_set_global_share_context(nullptr);
+    delete context;
+}
+
+// The share context in place, not yet made.
+QOpenGLContext* PlaceShareContext()
+{
+    auto* context = new QOpenGLContext;
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine(DeleteShareContext);
+    return context;
+}
+
+// The share context, set up as Qt sets it up, to be made right before the
+// engine is loaded; null when it is made already.
+QOpenGLContext* ShareContextToMake()
+{
+    QOpenGLContext* context = qt_gl_global_share_context();
+    if (!context) context = PlaceShareContext();
+    if (context->isValid()) return nullptr;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->setScreen(QGuiApplication::primaryScreen());
+    return context;
+}
+
 void Prepare(State& s)
 {
     if (s.prepared || !s.result.prepare) return;
@@ -119,7 +158,20 @@ void HtmlEngineModule::LoadAhead()
     if (s.loading || s.done) return;
     s.path = FileName();
     s.found = std::make_shared<LoadResult>();
-    s.loading = QThread::create([found = s.found, path = s.path] { *found = LoadModule(path); });
+    // Making the share context loads the OpenGL driver, which takes about
+    // as long as loading the engine: both are done on the loading thread.
+    // A context may be made on any thread (Qt Quick's render threads make
+    // theirs); it is handed to that thread to be made and handed back.
+    QOpenGLContext* context = ShareContextToMake();
+    QThread* gui = QThread::currentThread();
+    s.loading = QThread::create([found = s.found, path = s.path, context, gui] {
+        if (context) {
+            context->create();
+            context->moveToThread(gui);
+        }
+        *found = LoadModule(path);
+    });
+    if (context) context->moveToThread(s.loading);
     const int generation = ++s.generation;
     // The profile is made on the GUI thread as soon as the module is there,
     // unless a view has waited for the load meanwhile (it makes it then).
@@ -138,6 +190,7 @@ CreateHtmlEngineProc HtmlEngineModule::Entry()
     if (s.loading) {
         FinishLoading(s);
     } else if (!s.done) {
+        if (QOpenGLContext* context = ShareContextToMake()) context->create();
         s.path = FileName();
         s.result = LoadModule(s.path);
         s.done = true;
@@ -171,6 +224,17 @@ void HtmlEngineModule::TellFailureOnce(Dialogs& dialogs)
     s.told = true;
     dialogs.MessageBeep(MB_ICONSTOP);
     dialogs.MessageBox(s.messages.text.arg(s.path, s.result.cause), s.messages.caption, MB_OK | MB_ICONSTOP);
+}
+
+void HtmlEngineModule::ShareContextsLater()
+{
+    // Qt makes the share context with the application object when it finds
+    // Qt::AA_ShareOpenGLContexts set and none in place; that would cost
+    // every start an OpenGL context and the driver behind it, also a start
+    // that only hands over to the running instance. So one is put in place
+    // here, to be made only when the engine is loaded.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!qt_gl_global_share_context()) PlaceShareContext();
 }
 
 void HtmlEngineModule::SetMessages(const Messages& messages) { TheState().messages = messages; }

@@ -39,6 +39,11 @@ public:
     // only: later views stay empty without a word.
     static void TellFailureOnce(Dialogs& dialogs);
 
+    // Before the application object: the web engine shares its OpenGL
+    // contexts with the widgets, through a share context that is made when
+    // the module is loaded, not with the application object.
+    static void ShareContextsLater();
+
     // The box's caption and text in the program's language; the text takes
     // %1 for the module's path and %2 for the cause.
     struct Messages {
