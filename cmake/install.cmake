@@ -1,9 +1,10 @@
 # Installation (cmake --install BUILD [--prefix DIR]):
 #   bin/Pellworth, bin/enPellworth        the launchers users start
 #   libexec/pellworth/                    the programs' own folder: both
-#                                         programs, the help viewer and the help
-#                                         file, the report diagram and the about
-#                                         box's pictures
+#                                         programs, the web engine's module, the
+#                                         help viewer and the help file, the
+#                                         report diagram and the about box's
+#                                         pictures
 #   share/pellworth/                      the tables and report pictures each
 #                                         user's working folder starts from,
 #                                         the font configuration, the icon
@@ -23,6 +24,9 @@ foreach(program Pellworth enPellworth)
 endforeach()
 if(TARGET hhctrl)
   install(TARGETS hhctrl LIBRARY DESTINATION ${PELLWORTH_PROGRAM_DIR})
+endif()
+if(TARGET htmlengine)
+  install(TARGETS htmlengine LIBRARY DESTINATION ${PELLWORTH_PROGRAM_DIR})
 endif()
 if(TARGET help_file)
   install(FILES ${PROJECT_BINARY_DIR}/bin/QUILLMEREHELP.chm DESTINATION ${PELLWORTH_PROGRAM_DIR})

@@ -8,7 +8,7 @@ program=Pellworth
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the installation holds; the tests and benchmarks are built by
 # scripts/test.sh.
-cmake --build build -j"$(nproc)" --target Pellworth enPellworth hhctrl help_file
+cmake --build build -j"$(nproc)" --target Pellworth enPellworth htmlengine hhctrl help_file
 # Start as an installation would: installed into build/install and started
 # through its launcher, which prepares the user's working folder
 # ($XDG_DATA_HOME/MXPL/work) and the report pictures, and runs the program there.

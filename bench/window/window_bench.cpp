@@ -9,6 +9,7 @@
 // scrolled down by Y pixels.
 #include "analysis/ChildForm.h"
 #include "platform/Application.h"
+#include "platform/HtmlEngineModule.h"
 #include "platform/HtmlView.h"
 #include "platform/testing/FakeServices.h"
 #include "shell/Main.h"
@@ -139,6 +140,9 @@ int main(int argc, char** argv)
     for (auto [path, name] : {std::pair{&main.WatermarkPath, "QRV.gif"}, {&main.LogoPath, "qrv_logo_s.gif"}})
         if (QFile::exists(QStringLiteral(PELLWORTH_DATA_DIR "/") + QString::fromLatin1(name)))
             *path = QStringLiteral(PELLWORTH_DATA_DIR "/") + QString::fromLatin1(name);
+    // As the program does: the web engine is loaded while the start dialog
+    // shows, after the first paint.
+    QObject::connect(&main, &TMainForm::FirstPainted, &app, &platform::HtmlEngineModule::LoadAhead);
     main.setGeometry(0, 0, 1024, 768);
     main.show();
     Settle(500);
@@ -235,6 +239,10 @@ int main(int argc, char** argv)
         Settle(100);
     }
 
+    // The first window is the one the start dialog's OK makes, half a second
+    // after the first paint.
+    std::printf("%-52s %7.2f ms\n", "First New (OK) until its report is shown", newToShown.front());
+    std::printf("%-52s %7.2f ms\n", "First New (OK): the window built", construction.front());
     Print("New: the window built (FileNew returns)", construction);
     Print("Open (worked example) until the report is shown", openToShown);
     if (!barFilled.empty()) Print("New: progress bar filled and reset", barFilled);

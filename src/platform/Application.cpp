@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/HtmlEngineModule.h"
 #include "platform/QtServices.h"
 
 #include <QIcon>
@@ -19,12 +20,12 @@ namespace {
 // WebEngine shares its OpenGL contexts with the widgets; this must be said
 // before the application object exists. A file-size limit set by the shell
 // must not end the program at its first write beyond it (the graphics
-// driver writes its cache while the application object is made): the write
+// driver writes its cache when the engine's contexts are made): the write
 // fails with EFBIG instead, and the save or report that made it says so.
 int& BeforeConstruction(int& argc)
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    HtmlEngineModule::ShareContextsLater();
     return argc;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // The embedded web-browser control of the analysis, browser and comparison
-// windows, on Qt WebEngine. Every page the program shows goes through it.
+// windows. Every page the program shows goes through it. Its page comes
+// from the web engine's module (HtmlEngineModule), loaded when the first
+// view is made; without the module the view stays empty and tells why once.
 
+#include "platform/HtmlEngine.h"
 #include "platform/Services.h"
 
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
-#include <memory>
-
-class QImage;
 class QPageLayout;
 class QPageRanges;
 class QPrinter;
@@ -18,14 +18,15 @@ class QWebEngineView;
 
 namespace platform {
 
-class HtmlView : public QWidget {
+class HtmlView : public QWidget, private HtmlEngineHost {
     Q_OBJECT
 public:
     // ExecWB commands and options, with the values the callers pass.
     enum Command { OLECMDID_SAVEAS = 4, OLECMDID_PRINT = 6, OLECMDID_PRINTPREVIEW = 7 };
     enum Option { OLECMDEXECOPT_PROMPTUSER = 1, OLECMDEXECOPT_DONTPROMPTUSER = 2 };
 
-    // dialogs asks for the file name of "save as".
+    // dialogs asks for the file name of "save as", and tells the user once
+    // when the web engine's module cannot be loaded.
     explicit HtmlView(Dialogs* dialogs, QWidget* parent = nullptr);
     ~HtmlView() override;
 
@@ -53,7 +54,7 @@ public:
     // an extension): the printer's job name, and the file the file printer
     // proposes, that name + ".pdf" in the folder the file dialogs start in.
     QString PrintName() const { return printName_; }
-    void SetPrintName(const QString& name) { printName_ = name; }
+    void SetPrintName(const QString& name);
 
     // Prints the shown page and waits until it is done; false on failure.
     // The file printer gets the page's own PDF (text, vector drawing, fonts
@@ -63,21 +64,19 @@ public:
     // The shown page as PDF at layout's paper size and at least kMinMarginMm
     // margins, no table row split between pages; empty on failure.
     QByteArray PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges);
-    // A page rendered from a PDF (transparent where nothing is drawn) on
-    // white paper.
-    static QImage OnWhite(const QImage& page);
-    // layout with every margin at least kMinMarginMm.
-    static QPageLayout PrintLayout(const QPageLayout& layout);
 
-    static constexpr double kMinMarginMm = 10;
-    static constexpr int kMaxPrintDpi = 600;
-    static constexpr int kPreviewDpi = 200;
+    static constexpr double kMinMarginMm = HtmlEngine::kMinMarginMm;
+    static constexpr int kMaxPrintDpi = HtmlEngine::kMaxPrintDpi;
+    static constexpr int kPreviewDpi = HtmlEngine::kPreviewDpi;
+    // layout with every margin at least kMinMarginMm.
+    static QPageLayout PrintLayout(const QPageLayout& layout) { return HtmlEngine::PrintLayout(layout); }
     // Saves the shown page to path: a local file byte for byte, any other
     // page as WebEngine saves it (waiting until it is done). False when it
     // could not be written, also when the shown file is gone.
     bool SaveTo(const QString& path);
 
-    QWebEngineView* view() const { return view_; }
+    // The web engine's own view; null without the module.
+    QWebEngineView* view() const { return engine_ ? engine_->View() : nullptr; }
 
     // The address Navigate loads for a text; drive roots and Windows paths
     // lie under localRoot (the user's home folder in the program).
@@ -94,19 +93,15 @@ signals:
     void WorkFinished(int command);
 
 private:
-    bool SaveAs();
-    bool SavePage(const QString& path);
-    bool PrintWithDialog();
-    bool PrintPreview();
-    bool PrintPdfPages(const QByteArray& pdf, QPrinter* printer, int dpi);
-    bool PrintAt(QPrinter* printer, int maxDpi);
-    void RunScriptAndWait(const QString& script);
+    void EngineLoadFinished(bool ok) override;
+    void EngineNavigateComplete(const QString& url) override;
+    void EngineWorkStarted(int command) override;
+    void EngineWorkFinished(int command) override;
+    void Load(const QUrl& url);
 
-    Dialogs* dialogs_;
-    QWebEngineView* view_;
+    HtmlEngine* engine_ = nullptr; // a child widget; null without the module
     QUrl home_;
     QString printName_;
-    std::unique_ptr<QPrinter> printer_; // kept while an asynchronous print runs
 };
 
 } // namespace platform

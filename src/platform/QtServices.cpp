@@ -252,15 +252,6 @@ QString QtDialogs::SaveFileName(const FileDialogRequest& request)
     return RunFileDialog(dialog);
 }
 
-void ProposePrintFile(QPrintDialog& dialog, const QString& path)
-{
-    if (!dialog.printer() || !dialog.printer()->outputFileName().isEmpty()) return;
-    // The file printer's name field of Qt's dialog, filled in when the
-    // dialog is made and read when it is accepted.
-    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-        file->setText(QDir::toNativeSeparators(path));
-}
-
 bool QtDialogs::PrintDialog(QPrinter& printer)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());

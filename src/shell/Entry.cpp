@@ -1,6 +1,7 @@
 #include "shell/Entry.h"
 
 #include "platform/Application.h"
+#include "platform/HtmlEngineModule.h"
 #include "platform/QtServices.h"
 #include "platform/core/ReportFolder.h"
 #include "shell/AboutForm.h"
@@ -60,6 +61,10 @@ int RunProgram(int argc, char** argv, weave::Edition edition, ExtraForms extraFo
         if (qEnvironmentVariableIsSet("PELLWORTH_BENCH_FIRST_PAINT"))
             QObject::connect(&MainForm, &TMainForm::FirstPainted, &app, &ReportFirstPaintAndQuit,
                              Qt::QueuedConnection);
+        else
+            // The web engine is loaded while the start dialog shows, so that
+            // the first report does not wait for it.
+            QObject::connect(&MainForm, &TMainForm::FirstPainted, &app, &platform::HtmlEngineModule::LoadAhead);
         // Without a window manager a maximize request is not served; the
         // window then covers the screen's free area by itself.
         if (const QScreen* screen = MainForm.screen()) MainForm.setGeometry(screen->availableGeometry());

@@ -6,6 +6,7 @@
 #include "platform/MdiFrame.h"
 #include "platform/SingleInstance.h"
 #include "platform/Teardown.h"
+#include "shell/EngineTexts.h"
 #include "shell/Glyphs.h"
 #include "shell/MainTexts.h"
 #include "shell/StatusLine.h"
@@ -276,6 +277,8 @@ void TMainForm::FormCreate()
         instanceEnded_ = true;
         return;
     }
+    // A report view without its web engine says so in this program's words.
+    platform::HtmlEngineModule::SetMessages(shell::EngineMessages(options_.edition));
 
     for (QAction* item : {FileSaveItem, FileSaveAsItem, FileClose, FilePreview, FilePrintItem,
                           EditMenu->menuAction(), WindowMenu->menuAction()})

@@ -25,12 +25,18 @@ prefix=$tmp/prefix
 # The installed tree.
 for file in bin/Pellworth bin/enPellworth libexec/pellworth/Pellworth libexec/pellworth/enPellworth \
     libexec/pellworth/weav1.bmp libexec/pellworth/about_program.jpg libexec/pellworth/about_hidden.jpg \
-    libexec/pellworth/about_icon.jpg libexec/pellworth/QUILLMEREHELP.chm \
+    libexec/pellworth/about_icon.jpg libexec/pellworth/QUILLMEREHELP.chm libexec/pellworth/libhtmlengine.so \
     share/pellworth/WEAfw.ini share/pellworth/WEApcu.ini \
     share/pellworth/WEAlang.ini share/pellworth/QRV.gif share/pellworth/qrv_logo_s.gif \
     share/pellworth/pellworth-fonts.conf share/applications/pellworth.desktop \
     share/applications/enpellworth.desktop; do
     check "installed: $file" test -f "$prefix/$file"
+done
+# The programs load the web engine from their module when a report is first
+# shown; they link none of it, nor Qt PDF.
+for program in Pellworth enPellworth; do
+    check "$program links no web engine" \
+        bash -c '! ldd "$1" | grep -E "libQt6(WebEngine|Pdf|Quick|Qml)"' _ "$prefix/libexec/pellworth/$program"
 done
 # The desktop entries name the launcher and the icon by absolute paths that
 # exist, also when the prefix was given relative to the folder the install

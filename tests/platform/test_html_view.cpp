@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPointer>
@@ -318,6 +319,16 @@ QStringList PdfPageTexts(const QString& path)
     return pages;
 }
 
+// A page rendered from a PDF (transparent where nothing is drawn) on white.
+QImage OnWhite(const QImage& page)
+{
+    QImage sheet(page.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, page);
+    return sheet;
+}
+
 // True when nothing but white lies within `mm` of any edge of the page.
 bool BlankEdges(const QString& pdf, int page, double mm)
 {
@@ -325,7 +336,7 @@ bool BlankEdges(const QString& pdf, int page, double mm)
     if (document.load(pdf) != QPdfDocument::Error::None)
         return false;
     const QSizeF points = document.pagePointSize(page);
-    const QImage image = HtmlView::OnWhite(document.render(page, points.toSize())).convertToFormat(QImage::Format_RGB32);
+    const QImage image = OnWhite(document.render(page, points.toSize()));
     const int edge = qCeil(mm / 25.4 * 72) - 1;
     bool inkInside = false;
     for (int y = 0; y < image.height(); ++y)

@@ -1,4 +1,4 @@
-#include "platform/HtmlView.h"
+#include "platform/htmlengine/WebEngineHtml.h"
 #include "platform/QtServices.h"
 #include "platform/Teardown.h"
 
@@ -403,7 +403,7 @@ QString RemovePrintStyleScript()
 // view's signals around it.
 class BusyWork {
 public:
-    BusyWork(HtmlView& view, int command) : view_(view), command_(command)
+    BusyWork(WebEngineHtml& view, int command) : view_(view), command_(command)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         emit view_.WorkStarted(command_);
@@ -417,7 +417,7 @@ public:
     BusyWork& operator=(const BusyWork&) = delete;
 
 private:
-    HtmlView& view_;
+    WebEngineHtml& view_;
     int command_;
 };
 
@@ -520,31 +520,9 @@ void AddPageScript(QWebEnginePage* page, const char* name, const char* source)
     page->scripts().insert(script);
 }
 
-const QRegularExpression& DrivePath()
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
-    return re;
-}
-
-// "C:\dir\file" lies under localRoot: "C:\" is the root itself.
-QString MapDrivePath(const QString& path, const QString& localRoot)
-{
-    QString rest = path.mid(2);
-    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(localRoot + QLatin1Char('/') + rest);
-}
-
-// A folder's address ends in '/', as the view reports it after loading.
-QUrl LocalUrl(const QString& path)
-{
-    if (!path.endsWith(QLatin1Char('/')) && QFileInfo(path).isDir())
-        return QUrl::fromLocalFile(path + QLatin1Char('/'));
-    return QUrl::fromLocalFile(path);
-}
-
 } // namespace
 
-QImage HtmlView::OnWhite(const QImage& page)
+QImage WebEngineHtml::OnWhite(const QImage& page)
 {
     QImage sheet(page.size(), QImage::Format_RGB888);
     if (sheet.isNull())
@@ -555,9 +533,8 @@ QImage HtmlView::OnWhite(const QImage& page)
     return sheet;
 }
 
-HtmlView::HtmlView(Dialogs* dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), view_(new QWebEngineView(this)),
-      home_(LocalUrl(QDir::homePath()))
+WebEngineHtml::WebEngineHtml(QWidget* parent, Dialogs* dialogs, HtmlEngineHost* host)
+    : QWidget(parent), dialogs_(dialogs), host_(host), view_(new QWebEngineView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -576,48 +553,14 @@ HtmlView::HtmlView(Dialogs* dialogs, QWidget* parent)
     });
 }
 
-HtmlView::~HtmlView() { DisconnectDescendants(*this); }
+WebEngineHtml::~WebEngineHtml() { DisconnectDescendants(*this); }
 
-QUrl HtmlView::MapAddress(const QString& address, const QString& localRoot)
+void WebEngineHtml::Load(const QUrl& url)
 {
-    const QString text = address.trimmed();
-    if (text.isEmpty())
-        return QUrl(QStringLiteral("about:blank"));
-
-    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        // "file:///" followed by a path as it stands: separators of either
-        // kind, a drive letter, blanks and '#' taken literally.
-        QString rest = text.mid(5);
-        while (rest.startsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char('\\')))
-            rest.remove(0, 1);
-        QString path;
-        if (DrivePath().match(rest).hasMatch()) {
-            path = MapDrivePath(rest, localRoot);
-        } else {
-            rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            path = QLatin1Char('/') + rest;
-        }
-        // A location read back from the view comes percent-encoded.
-        if (!QFileInfo::exists(path)) {
-            const QUrl encoded(text);
-            if (encoded.isLocalFile() && QFileInfo::exists(encoded.toLocalFile()))
-                return encoded;
-        }
-        return LocalUrl(path);
-    }
-    if (DrivePath().match(text).hasMatch())
-        return LocalUrl(MapDrivePath(text, localRoot));
-    if (text.startsWith(QLatin1Char('/')))
-        return LocalUrl(QDir::cleanPath(text));
-    return QUrl::fromUserInput(text);
+    view_->load(url);
 }
 
-void HtmlView::Navigate(const QString& address)
-{
-    view_->load(MapAddress(address, QDir::homePath()));
-}
-
-bool HtmlView::ExecWB(int command, int)
+bool WebEngineHtml::ExecWB(int command, int)
 {
     switch (command) {
     case OLECMDID_SAVEAS: return SaveAs();
@@ -627,48 +570,32 @@ bool HtmlView::ExecWB(int command, int)
     }
 }
 
-void HtmlView::GoBack()
+void WebEngineHtml::GoBack()
 {
     view_->back();
 }
 
-void HtmlView::GoForward()
+void WebEngineHtml::GoForward()
 {
     view_->forward();
 }
 
-void HtmlView::Stop()
+void WebEngineHtml::Stop()
 {
     view_->stop();
 }
 
-void HtmlView::Refresh()
+void WebEngineHtml::Refresh()
 {
     view_->reload();
 }
 
-void HtmlView::GoHome()
-{
-    view_->load(home_);
-}
-
-QString HtmlView::LocationURL() const
+QString WebEngineHtml::LocationURL() const
 {
     return view_->url().toString();
 }
 
-QPageLayout HtmlView::PrintLayout(const QPageLayout& layout)
-{
-    // The browser takes margins in whole points, cut down: each is rounded
-    // up to a whole point here so that none falls short of the minimum.
-    const double least = std::ceil(kMinMarginMm / 25.4 * 72);
-    const QMarginsF m = layout.margins(QPageLayout::Point);
-    const QMarginsF margins(std::max(std::ceil(m.left()), least), std::max(std::ceil(m.top()), least),
-                            std::max(std::ceil(m.right()), least), std::max(std::ceil(m.bottom()), least));
-    return QPageLayout(layout.pageSize(), layout.orientation(), margins, QPageLayout::Point);
-}
-
-void HtmlView::RunScriptAndWait(const QString& script)
+void WebEngineHtml::RunScriptAndWait(const QString& script)
 {
     auto pending = std::make_shared<Pending>();
     view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [pending](const QVariant&) {
@@ -678,7 +605,7 @@ void HtmlView::RunScriptAndWait(const QString& script)
     Wait(pending);
 }
 
-QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges)
+QByteArray WebEngineHtml::PrintToPdf(const QPageLayout& layout, const QPageRanges& ranges)
 {
     const QPageLayout printLayout = PrintLayout(layout);
     // The printout lays the page out at the paper's width, rounded to
@@ -706,7 +633,7 @@ QByteArray HtmlView::PrintToPdf(const QPageLayout& layout, const QPageRanges& ra
     return pending->data;
 }
 
-bool HtmlView::PrintPdfPages(const QByteArray& pdf, QPrinter* printer, int dpi)
+bool WebEngineHtml::PrintPdfPages(const QByteArray& pdf, QPrinter* printer, int dpi)
 {
     // QPdfDocument reads a file at once; a buffer would be read later.
     QTemporaryFile file;
@@ -734,7 +661,7 @@ bool HtmlView::PrintPdfPages(const QByteArray& pdf, QPrinter* printer, int dpi)
     return painter.end();
 }
 
-bool HtmlView::PrintAt(QPrinter* printer, int maxDpi)
+bool WebEngineHtml::PrintAt(QPrinter* printer, int maxDpi)
 {
     const QPageRanges ranges =
         printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
@@ -748,12 +675,12 @@ bool HtmlView::PrintAt(QPrinter* printer, int maxDpi)
     return PrintPdfPages(pdf, printer, std::min(printer->resolution(), maxDpi));
 }
 
-bool HtmlView::PrintTo(QPrinter* printer)
+bool WebEngineHtml::PrintTo(QPrinter* printer)
 {
     return PrintAt(printer, kMaxPrintDpi);
 }
 
-bool HtmlView::SaveTo(const QString& path)
+bool WebEngineHtml::SaveTo(const QString& path)
 {
     const QUrl url = view_->url();
     const QFileInfo source(url.isLocalFile() ? url.toLocalFile() : QString());
@@ -772,7 +699,7 @@ bool HtmlView::SaveTo(const QString& path)
     return SavePage(path);
 }
 
-bool HtmlView::SavePage(const QString& path)
+bool WebEngineHtml::SavePage(const QString& path)
 {
     // WebEngine saves in the background; the result is known once its
     // download has finished. A save it never starts is a failure, not a wait
@@ -810,7 +737,7 @@ bool HtmlView::SavePage(const QString& path)
     return saved;
 }
 
-bool HtmlView::SaveAs()
+bool WebEngineHtml::SaveAs()
 {
     if (!dialogs_)
         return true;
@@ -830,7 +757,7 @@ bool HtmlView::SaveAs()
     return SaveTo(path);
 }
 
-bool HtmlView::PrintWithDialog()
+bool WebEngineHtml::PrintWithDialog()
 {
     if (!dialogs_)
         return true;
@@ -843,7 +770,7 @@ bool HtmlView::PrintWithDialog()
     return PrintTo(printer_.get());
 }
 
-bool HtmlView::PrintPreview()
+bool WebEngineHtml::PrintPreview()
 {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageLayout(PrintLayout(printer_->pageLayout()));
