@@ -415,6 +415,20 @@ TEST_F(HtmlViewTest, PrintToTheFilePrinterWritesTheReportAsTextWithMarginsAndWho
     EXPECT_TRUE(QTest::qWaitFor([&] { return Js(kMarkup).toString() == markup; }, 5000));
 }
 
+namespace {
+
+// Sets the file printer to the paper, either way round, with the margins
+// the view prints at; the height of a sheet's printed area in CSS pixels.
+double SetSheet(QPrinter& printer, QPageSize::PageSizeId paper, QPageLayout::Orientation orientation)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(HtmlView::PrintLayout(
+        QPageLayout(QPageSize(paper), orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+    return HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+}
+
+} // namespace
+
 // The results of the report start on a new sheet: an empty paragraph
 // breaks the page before them. Printed right after a table that ends close
 // to the foot of the sheet, within the paragraph's margin, they still start
@@ -434,11 +448,7 @@ TEST_F(HtmlViewTest, ForcedPageBreakNeverLeavesAnEmptySheet)
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 px").arg(QPageSize::name(c.paper)).arg(c.aboveFoot).toStdString());
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageLayout(HtmlView::PrintLayout(
-            QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
-        const double sheet =
-            HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+        const double sheet = SetSheet(printer, c.paper, c.orientation);
         const std::string height = QString::number(sheet - c.aboveFoot, 'f', 2).toStdString();
         const std::string page = "<html><body style=\"margin:0\">"
                                  "<table cellspacing=0 cellpadding=0 border=0><tr><td style=\"height:" +
@@ -478,11 +488,7 @@ TEST_F(HtmlViewTest, TablesPrintAsWideAsLaidOutForTheSheet)
                          .arg(c.orientation == QPageLayout::Landscape ? "landscape" : "portrait")
                          .toStdString());
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageLayout(HtmlView::PrintLayout(
-            QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
-        const double sheet =
-            HtmlView::PrintLayout(printer.pageLayout()).paintRect(QPageLayout::Point).height() * 96 / 72;
+        const double sheet = SetSheet(printer, c.paper, c.orientation);
         // Lines of six boxes, 20 pixels high, down to 100 pixels above the foot.
         std::string boxes;
         for (int i = 0; i < static_cast<int>((sheet - 100) / 20) * 6; ++i)
