@@ -1,6 +1,7 @@
 #include "weave/CaseFileReader.h"
 
 #include "weave/CaseFieldTable.h"
+#include "weave/FileKindTexts.h"
 #include "weave/ShownValue.h"
 #include "weave/Weaving.h"
 #include "platform/core/Convert.h"
@@ -543,8 +544,6 @@ struct ReaderTexts {
     const char* noPermission;
     const char* readFailedBefore; // the system's error number, then readFailedAfter
     const char* readFailedAfter;
-    const char* folder;
-    const char* notRegular;
     const char* tooLargeBefore; // the size cap in bytes, then tooLargeAfter
     const char* tooLargeAfter;
     const char* byteOrderMark;
@@ -589,8 +588,6 @@ const ReaderTexts kChineseTexts{
     .noPermission = "沒有讀取這個檔案的權限。",
     .readFailedBefore = "無法讀取這個檔案（系統錯誤代碼 ",
     .readFailedAfter = "）。",
-    .folder = "這是資料夾，不是檔案。",
-    .notRegular = "這不是一般檔案，而是具名管道、裝置或通訊端。",
     .tooLargeBefore = "檔案大於 ",
     .tooLargeAfter = " 位元組，不是案例檔。",
     .byteOrderMark = "檔案以 Unicode 位元組順序標記（BOM）開頭，是以 Unicode 儲存的文字；案例檔是 Big5 文字。",
@@ -628,8 +625,6 @@ const ReaderTexts kEnglishTexts{
     .noPermission = "You do not have permission to read this file.",
     .readFailedBefore = "The file could not be read (system error ",
     .readFailedAfter = ").",
-    .folder = "This is a folder, not a file.",
-    .notRegular = "This is no regular file but a pipe, a device or a socket.",
     .tooLargeBefore = "The file is larger than ",
     .tooLargeAfter = " bytes; no case file is that large.",
     .byteOrderMark = "The file begins with a Unicode byte-order mark: it was saved as Unicode text, and case files are "
@@ -785,7 +780,7 @@ std::string MissingNames(const std::vector<size_t>& missing, Edition edition, co
 
 namespace {
 
-std::string RefusalCause(const CaseReadResult& r, const ReaderTexts& t)
+std::string RefusalCause(const CaseReadResult& r, const ReaderTexts& t, Edition edition)
 {
     const std::string line = t.lineBefore + std::to_string(r.line);
     switch (r.cause) {
@@ -798,9 +793,8 @@ std::string RefusalCause(const CaseReadResult& r, const ReaderTexts& t)
     case CaseRefusal::ReadFailed:
         return t.readFailedBefore + std::to_string(r.sysError) + t.readFailedAfter;
     case CaseRefusal::Folder:
-        return t.folder;
     case CaseRefusal::NotRegular:
-        return t.notRegular;
+        return NotRegularFileText(r.cause == CaseRefusal::Folder, edition);
     case CaseRefusal::TooLarge:
         return t.tooLargeBefore + std::to_string(kMaxCaseFileBytes) + t.tooLargeAfter;
     case CaseRefusal::ByteOrderMark:
@@ -830,9 +824,9 @@ std::string CaseReadMessage(const CaseReadResult& result, Edition edition, const
     case CaseReadError::None:
         return {};
     case CaseReadError::CannotOpen:
-        return t.cannotOpen + ("\n" + path + "\n") + RefusalCause(result, t);
+        return t.cannotOpen + ("\n" + path + "\n") + RefusalCause(result, t, edition);
     case CaseReadError::NotCaseFile:
-        return t.notCaseFile + ("\n" + path + "\n") + RefusalCause(result, t);
+        return t.notCaseFile + ("\n" + path + "\n") + RefusalCause(result, t, edition);
     case CaseReadError::Conversion:
         break;
     }

@@ -1,5 +1,6 @@
 #include "weave/ParamTables.h"
 
+#include "weave/FileKindTexts.h"
 #include "weave/ShownValue.h"
 #include "platform/core/Convert.h"
 #include "platform/core/SmallFile.h"
@@ -223,8 +224,6 @@ TableLoad ParsePcu(std::string_view text, PcuTable& table) { return FillNumbers(
 struct TableTexts {
     std::array<const char*, 3> damaged; // the headline, per TableKind
     const char* place;                  // before a fault at a token
-    const char* folder;
-    const char* notRegular;
     const char* tooLarge;
     const char* shortTable;
     const char* notNumber;
@@ -242,8 +241,6 @@ struct TableTexts {
 const TableTexts kChineseTableTexts{
     .damaged = {"fw.ini檔內容有誤", "pcu.ini檔內容有誤", "lang.ini檔內容有誤"},
     .place = "第 {row} 列（檔案第 {line} 行）：",
-    .folder = "這是資料夾，不是檔案。",
-    .notRegular = "這不是一般檔案，而是具名管道、裝置或通訊端。",
     .tooLarge = "檔案過大，不是參數表。",
     .shortTable = "第 {row} 列不完整：檔案只有 {values} 個值，表格需要 {needed} 個。",
     .notNumber = "'{value}' 不是數值。",
@@ -261,8 +258,6 @@ const TableTexts kChineseTableTexts{
 const TableTexts kEnglishTableTexts{
     .damaged = {"\"fw.ini\" file is damaged!", "\"pcu.ini\" file is damaged!", "\"lang.ini\" file is damaged!"},
     .place = "Row {row} (line {line} of the file): ",
-    .folder = "This is a folder, not a file.",
-    .notRegular = "This is no regular file but a pipe, a device or a socket.",
     .tooLarge = "It is too large for a table.",
     .shortTable = "Row {row} is incomplete: the file holds {values} of the table's {needed} values.",
     .notNumber = "'{value}' is not a number.",
@@ -316,7 +311,7 @@ std::string TableLoadMessage(const TableLoad& load, TableKind kind, Edition edit
     case TableError::None:
     case TableError::CannotOpen: return {};
     case TableError::NotRegular:
-        detail = load.folder ? t.folder : t.notRegular;
+        detail = NotRegularFileText(load.folder, edition);
         break;
     case TableError::TooLarge: detail = t.tooLarge; break;
     case TableError::Short: detail = t.shortTable; break;
