@@ -199,22 +199,10 @@ CreateHtmlEngineProc HtmlEngineModule::Entry()
     return s.result.create;
 }
 
-QString HtmlEngineModule::FailedPath()
-{
-    const State& s = TheState();
-    return s.done && !s.result.create ? s.path : QString();
-}
-
 QString HtmlEngineModule::FailureCause()
 {
     const State& s = TheState();
     return s.done ? s.result.cause : QString();
-}
-
-bool HtmlEngineModule::Requested()
-{
-    const State& s = TheState();
-    return s.loading || s.done;
 }
 
 void HtmlEngineModule::TellFailureOnce(Dialogs& dialogs)

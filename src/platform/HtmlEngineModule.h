@@ -29,11 +29,8 @@ public:
     // The module's entry for making an engine: loads the module now, or
     // waits for the load under way. Null when it cannot be loaded.
     static CreateHtmlEngineProc Entry();
-    // Why the last load failed: the module's path and the loader's cause.
-    static QString FailedPath();
+    // Why the last load failed: the loader's cause.
     static QString FailureCause();
-    // True once the module has been loaded, or a load has been started.
-    static bool Requested();
 
     // Tells a failed load with a stop box through dialogs, the first time
     // only: later views stay empty without a word.
